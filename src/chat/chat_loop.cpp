@@ -59,7 +59,7 @@ void ChatLoop::Perform(const ReplyRule& rule, std::size_t rowNumber) {
 
 void ChatLoop::Halt(std::size_t rowNumber) {
   console_.BeginNewLine();
-  console_.FatalStop("STOP", "in ChatLoop, reply rule " + std::to_string(rowNumber),
+  console_.FatalStop("STOP", "ChatLoop, reply rule " + std::to_string(rowNumber),
                      kExitNormal);
 }
 

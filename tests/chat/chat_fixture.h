@@ -1,6 +1,6 @@
 #pragma once
-// A chat over the in-memory console with a recording voice and a Dos that only counts
-// CloseAll; the turn's recorded text is split at the screen clears.
+// A chat over the in-memory console, a recording voice and the in-memory DOS; the text a
+// turn places is split at the screen clears.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,33 +10,11 @@
 
 #include "app/error_trap.h"
 #include "chat/chat_loop.h"
-#include "host/dos/dos.h"
 #include "support/console_fixture.h"
+#include "support/memory_dos.h"
 #include "support/recording_speaker.h"
 
 namespace votri::testing {
-
-class CountingDos : public Dos {
- public:
-  void ChangeDirectory(const std::string&) override {}
-  int FreeFile() override { return 1; }
-  void Open(int, const std::string&, FileMode) override {}
-  void Close(int) override {}
-  void Discard(int) override {}
-  void CloseAll() override { ++closeAllCalls; }
-  bool IsOpen(int) const override { return false; }
-  bool AtEnd(int) override { return true; }
-  int PeekByte(int) override { return -1; }
-  int ReadByte(int) override { return -1; }
-  void Write(int, std::string_view) override {}
-  std::string ReadAt(int, std::int64_t, std::size_t count) override {
-    return std::string(count, '\0');
-  }
-  std::string Environment(const std::string&) override { return {}; }
-  double TimeOfDay() override { return 0.0; }
-
-  int closeAllCalls = 0;
-};
 
 using Lines = std::vector<std::string>;
 
@@ -57,10 +35,11 @@ inline std::vector<Lines> ScreensOf(std::string_view text) {
 
 class ChatTest : public ::testing::Test {
  protected:
-  // Types the lines (the statement, then any answers) and runs one turn; returns the
-  // text the turn placed on the screen.
-  std::string TurnWith(const Lines& typed) {
+  // Types the lines (the statement, then any answers) and the single keys, and runs one
+  // turn; returns the text the turn placed on the screen.
+  std::string TurnWith(const Lines& typed, std::string_view keys = "") {
     for (const std::string& line : typed) f.keys.TypeLine(line);
+    f.keys.Type(keys);
     const std::size_t before = f.recorder.text.size();
     chat.Turn();
     return f.recorder.text.substr(before);
@@ -68,7 +47,7 @@ class ChatTest : public ::testing::Test {
 
   ConsoleFixture f;
   RecordingSpeaker speaker;
-  CountingDos dos;
+  MemoryDos dos;
   ErrorTrap trap{f.console, dos, speaker};
   ChatLoop chat{f.console, speaker, trap, dos};
 };

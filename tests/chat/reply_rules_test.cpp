@@ -66,16 +66,21 @@ TEST_F(ChatTest, TurnRunsOneTurnAndLeavesTheNextLineUnread) {
   EXPECT_FALSE(f.keys.empty());
   chat.Turn();
   EXPECT_EQ(speaker.phrases, (Lines{"HI ", "GOOD"}));
-  // An unmatched statement: the next prompt follows straight below the counts.
+}
+
+TEST_F(ChatTest, UnmatchedStatementIsFollowedByTheNextPromptBelowTheCounts) {
   TurnWith({"NOTHING"});
-  f.keys.TypeLine("YES");
-  chat.Turn();
-  const Lines screen = ScreensOf(f.recorder.text).back();
-  EXPECT_EQ(screen.size(), 3u);
+  TurnWith({"YES"});
+  // The next turn's graphics screen, echo and counts come after the prompt's screen.
+  const std::vector<Lines> screens = ScreensOf(f.recorder.text);
+  ASSERT_GE(screens.size(), 5u);
+  EXPECT_EQ(screens[screens.size() - 5],
+            (Lines{"Their were 0 spaces", "and 1 words in the sentance", "your statement ? YES"}));
+  EXPECT_EQ(speaker.phrases, Lines{"GOOD"});
 }
 
 TEST_F(ChatTest, HelpShowsTheHelpScreenThenRowFortyOneSpeaks) {
-  const std::string text = TurnWith({"help", "x", "x"});
+  const std::string text = TurnWith({"help"}, "xy");
   EXPECT_EQ(speaker.phrases, (Lines{kHelpSentence, "I AM SORRY I CANNOT HELP YOU FURTHER"}));
   const std::vector<Lines> screens = ScreensOf(text);
   ASSERT_GE(screens.size(), 3u);
@@ -110,7 +115,9 @@ TEST_F(ChatTest, OffHaltsWithTheStopReportAfterOneKey) {
   EXPECT_EQ(counts[3], "Hit any key to return to system");
 }
 
-TEST_F(ChatTest, ExitEndsAtOnceWithNoMessageAndNoKey) {
+TEST_F(ChatTest, ExitClosesTheFilesAndEndsAtOnceWithNoMessageAndNoKey) {
+  dos.SetFile("c:\\compiler\\open.dat", "A,B\r\n");
+  dos.Open(1, "c:\\compiler\\open.dat", FileMode::Input);
   f.keys.TypeLine("exit");
   f.keys.Type("x");
   try {
@@ -119,7 +126,7 @@ TEST_F(ChatTest, ExitEndsAtOnceWithNoMessageAndNoKey) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, kExitNormal);
   }
-  EXPECT_EQ(dos.closeAllCalls, 1);
+  EXPECT_FALSE(dos.IsOpen(1));
   EXPECT_TRUE(speaker.phrases.empty());
   EXPECT_FALSE(f.keys.empty());
   EXPECT_EQ(f.LinesSinceClear(), (Lines{"Their were 0 spaces", "and 1 words in the sentance"}));
