@@ -3,6 +3,7 @@
 // turn places is split at the screen clears.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,20 @@
 namespace votri::testing {
 
 using Lines = std::vector<std::string>;
+
+// Records the phrases; the one phrase named fails once with a DOS error instead.
+class FaultySpeaker : public RecordingSpeaker {
+ public:
+  void Speak(std::string& phrase) override {
+    if (phrase == failOn) {
+      failOn.reset();
+      throw DosError(failWith);
+    }
+    RecordingSpeaker::Speak(phrase);
+  }
+  std::optional<std::string> failOn;
+  int failWith = 0;
+};
 
 // The text between clears, each part cut into its lines.
 inline std::vector<Lines> ScreensOf(std::string_view text) {
@@ -46,7 +61,7 @@ class ChatTest : public ::testing::Test {
   }
 
   ConsoleFixture f;
-  RecordingSpeaker speaker;
+  FaultySpeaker speaker;
   MemoryDos dos;
   ErrorTrap trap{f.console, dos, speaker};
   ChatLoop chat{f.console, speaker, trap, dos};
