@@ -56,7 +56,8 @@ void OpenFile::OpenForOutput(const HostFile& file, const std::string& tempName) 
     Check(probe);
     calls_.Close(probe);
     std::error_code error;
-    permissions = static_cast<mode_t>(fs::status(file.path, error).permissions() & fs::perms::all);
+    fs::perms old = fs::status(file.path, error).permissions();
+    if (!error) permissions = static_cast<mode_t>(old & fs::perms::all);
   }
   target_ = file.path;
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
