@@ -26,7 +26,7 @@ class SpeechTest : public ::testing::Test {
   // Installs both copies of the list and loads the start-up one, as start-up does.
   void UseWords(const std::string& file) {
     dos.SetFile("c:\\compiler\\Words.dat", file);
-    dos.SetFile(kTaughtWordsPath, file);
+    dos.SetFile(std::string(kTaughtWordsPath), file);
     dos.ChangeDirectory("c:\\compiler");
     speech.LoadWordList("Words.dat");
   }

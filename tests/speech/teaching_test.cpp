@@ -16,7 +16,7 @@ const std::string kStartWords = WordsFile({{"[LONGPAUSE]", "0"}, {"hello", "hElo
 class TeachingTest : public SpeechTest {
  protected:
   void SetUp() override { UseWords(kStartWords); }
-  std::string TaughtFile() const { return dos.File(kTaughtWordsPath); }
+  std::string TaughtFile() const { return dos.File(std::string(kTaughtWordsPath)).value_or(""); }
 };
 
 // The screen the dialogue draws, rows 0 to 24, for the word as passed in lower case.
@@ -119,7 +119,7 @@ TEST_F(TeachingTest, EmptyCodesConfirmedAreSavedAndSpeakNothing) {
 }
 
 TEST_F(TeachingTest, ReloadTakesTheTaughtWordsFileInPlaceOfTheStartUpList) {
-  dos.SetFile(kTaughtWordsPath, WordsFile({{"[LONGPAUSE]", "0"}}));
+  dos.SetFile(std::string(kTaughtWordsPath), WordsFile({{"[LONGPAUSE]", "0"}}));
   screen.keys.TypeLine("n");
   screen.keys.TypeLine("Y");
   speech.TeachWord("new");
@@ -147,6 +147,7 @@ TEST_F(TeachingTest, MissingTaughtWordsFolderFailsAfterTheFirstLine) {
 
 TEST_F(TeachingTest, MissingStartUpListIsFileNotFound) {
   MemoryDos empty;
+  empty.AddFolder("c:\\compiler");
   empty.ChangeDirectory("c:\\compiler");
   Speech voice(screen.console, empty, player);
   try {

@@ -130,6 +130,7 @@ TEST(WordListTest, FileEndingAfterAWordFailsWithInputPastEnd) {
 
 TEST(WordListTest, MissingFileOrDirectoryFailsOnOpen) {
   MemoryDos dos;
+  dos.AddFolder("c:\\compiler");
   const struct {
     std::string path;
     int error;

@@ -5,97 +5,80 @@
 #include "app/console.h"
 
 namespace votri::testing {
-namespace {
 
-constexpr int kFirstChannel = 1;
-constexpr int kLastChannel = 255;
+MemoryDos::MemoryDos() { folders_.insert("C:"); }
 
-// Both separators as backslashes, letters in lower case.
-std::string Lower(std::string_view text) {
-  std::string out = LowerCase(text);
-  std::replace(out.begin(), out.end(), '/', '\\');
-  return out;
-}
-
-}  // namespace
-
-MemoryDos::MemoryDos() {
-  AddDirectory("c:\\");
-  AddDirectory("c:\\compiler");
-}
-
-// Keys have no trailing backslash; the root directory is "c:".
-std::string MemoryDos::Key(std::string_view dosPath) const {
-  std::string path = Lower(dosPath);
+std::string MemoryDos::Resolve(const std::string& dosPath) const {
+  std::string path = UpperCase(dosPath);
+  std::replace(path.begin(), path.end(), '/', '\\');
   if (path.size() >= 2 && path[1] == ':') {
-    path = path.substr(0, 2) + (path.size() > 2 && path[2] != '\\' ? "\\" : "") + path.substr(2);
-  } else if (!path.empty() && path[0] == '\\') {
-    path = "c:" + path;
+    path = path.substr(0, 2) + (path.size() > 2 && path[2] == '\\' ? "" : "\\") + path.substr(2);
   } else {
     path = current_ + "\\" + path;
   }
-  while (path.size() > 2 && path.back() == '\\') path.pop_back();
+  while (!path.empty() && path.back() == '\\') path.pop_back();
   return path;
 }
 
-std::string MemoryDos::DirectoryOf(const std::string& key) {
-  const auto slash = key.rfind('\\');
-  return slash == std::string::npos ? "c:" : key.substr(0, slash);
+std::string MemoryDos::Parent(const std::string& path) {
+  const auto slash = path.rfind('\\');
+  return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
-void MemoryDos::AddDirectory(std::string_view dosPath) { directories_.insert(Key(dosPath)); }
-
-void MemoryDos::SetFile(std::string_view dosPath, std::string bytes) {
-  const std::string key = Key(dosPath);
-  directories_.insert(DirectoryOf(key));
-  files_[key] = std::move(bytes);
+void MemoryDos::AddFolder(const std::string& dosPath) {
+  for (std::string p = Resolve(dosPath); p.size() > 2; p = Parent(p)) folders_.insert(p);
 }
 
-bool MemoryDos::HasFile(std::string_view dosPath) const { return files_.contains(Key(dosPath)); }
+void MemoryDos::RemoveFolder(const std::string& dosPath) { folders_.erase(Resolve(dosPath)); }
 
-std::string MemoryDos::File(std::string_view dosPath) const {
-  const auto it = files_.find(Key(dosPath));
-  return it == files_.end() ? std::string() : it->second;
+void MemoryDos::SetFile(const std::string& dosPath, std::string bytes) {
+  const std::string path = Resolve(dosPath);
+  AddFolder(Parent(path));
+  files_[path] = std::move(bytes);
 }
 
-void MemoryDos::SetEnvironment(const std::string& name, std::string value) {
-  environment_[name] = std::move(value);
+std::optional<std::string> MemoryDos::File(const std::string& dosPath) const {
+  auto it = files_.find(Resolve(dosPath));
+  if (it == files_.end()) return std::nullopt;
+  return it->second;
+}
+
+void MemoryDos::FailWritesAfter(std::size_t bytes, int number) {
+  writeBudget_ = bytes;
+  writeError_ = number;
 }
 
 void MemoryDos::ChangeDirectory(const std::string& dosPath) {
-  const std::string key = Key(dosPath);
-  if (!directories_.contains(key)) throw DosError(76);
-  current_ = key;
+  const std::string path = Resolve(dosPath);
+  if (!folders_.count(path)) throw DosError(76);
+  current_ = path;
 }
 
 int MemoryDos::FreeFile() {
-  for (int channel = kFirstChannel; channel <= kLastChannel; ++channel)
-    if (!channels_.contains(channel)) return channel;
-  throw DosError(67);
+  int channel = 1;
+  while (channels_.count(channel)) ++channel;
+  return channel;
 }
 
 void MemoryDos::Open(int channel, const std::string& dosPath, FileMode mode) {
-  if (channel < kFirstChannel || channel > kLastChannel) throw DosError(52);
-  if (channels_.contains(channel)) throw DosError(55);
-  const std::string key = Key(dosPath);
-  if (!directories_.contains(DirectoryOf(key))) throw DosError(76);
-  const bool exists = files_.contains(key);
+  if (channels_.count(channel)) throw DosError(55);
+  const std::string path = Resolve(dosPath);
+  if (!folders_.count(Parent(path))) throw DosError(76);
+  const bool exists = files_.count(path) > 0;
   if (mode == FileMode::Input && !exists) throw DosError(53);
-  if (mode != FileMode::Output && !exists) files_[key];
-  channels_[channel] = Channel{key, mode, 0, {}};
+  if ((mode == FileMode::Append || mode == FileMode::Binary) && !exists) files_[path] = "";
+  channels_[channel] = Channel{path, mode, "", 0};
 }
 
 MemoryDos::Channel& MemoryDos::Opened(int channel) {
-  const auto it = channels_.find(channel);
+  auto it = channels_.find(channel);
   if (it == channels_.end()) throw DosError(52);
   return it->second;
 }
 
-std::string& MemoryDos::Contents(const Channel& ch) { return files_[ch.key]; }
-
 void MemoryDos::Close(int channel) {
-  Channel& ch = Opened(channel);
-  if (ch.mode == FileMode::Output) files_[ch.key] = std::move(ch.pending);
+  Channel& c = Opened(channel);
+  if (c.mode == FileMode::Output) files_[c.path] = c.pending;
   channels_.erase(channel);
 }
 
@@ -108,46 +91,51 @@ void MemoryDos::CloseAll() {
   while (!channels_.empty()) Close(channels_.begin()->first);
 }
 
-bool MemoryDos::IsOpen(int channel) const { return channels_.contains(channel); }
+bool MemoryDos::IsOpen(int channel) const { return channels_.count(channel) > 0; }
 
 bool MemoryDos::AtEnd(int channel) {
-  Channel& ch = Opened(channel);
-  return ch.position >= Contents(ch).size();
+  Channel& c = Opened(channel);
+  if (c.mode != FileMode::Input) throw DosError(54);
+  return c.position >= files_[c.path].size();
 }
 
 int MemoryDos::PeekByte(int channel) {
-  Channel& ch = Opened(channel);
-  const std::string& bytes = Contents(ch);
-  return ch.position < bytes.size() ? static_cast<unsigned char>(bytes[ch.position]) : -1;
+  if (AtEnd(channel)) return -1;
+  Channel& c = Opened(channel);
+  return static_cast<unsigned char>(files_[c.path][c.position]);
 }
 
 int MemoryDos::ReadByte(int channel) {
-  const int byte = PeekByte(channel);
-  if (byte >= 0) ++Opened(channel).position;
-  return byte;
+  const int b = PeekByte(channel);
+  if (b >= 0) ++Opened(channel).position;
+  return b;
 }
 
 void MemoryDos::Write(int channel, std::string_view bytes) {
-  Channel& ch = Opened(channel);
-  if (ch.mode == FileMode::Input || ch.mode == FileMode::Binary) throw DosError(54);
-  if (ch.mode == FileMode::Output)
-    ch.pending += bytes;
-  else
-    Contents(ch) += bytes;
+  Channel& c = Opened(channel);
+  if (c.mode == FileMode::Input || c.mode == FileMode::Binary) throw DosError(54);
+  std::string& target = c.mode == FileMode::Output ? c.pending : files_[c.path];
+  const std::size_t room = std::min(writeBudget_, bytes.size());
+  target.append(bytes.substr(0, room));
+  writeBudget_ -= room;
+  if (room < bytes.size()) throw DosError(writeError_);
 }
 
 std::string MemoryDos::ReadAt(int channel, std::int64_t offset, std::size_t count) {
-  Channel& ch = Opened(channel);
-  const std::string& bytes = Contents(ch);
+  Channel& c = Opened(channel);
+  if (c.mode != FileMode::Binary) throw DosError(54);
+  const std::string& bytes = files_[c.path];
   std::string out(count, '\0');
-  if (offset >= 0 && static_cast<std::size_t>(offset) < bytes.size())
-    bytes.copy(out.data(), count, static_cast<std::size_t>(offset));
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(offset) + i;
+    if (offset >= 0 && at < bytes.size()) out[i] = bytes[at];
+  }
   return out;
 }
 
 std::string MemoryDos::Environment(const std::string& name) {
-  const auto it = environment_.find(name);
-  return it == environment_.end() ? std::string() : it->second;
+  auto it = environment.find(name);
+  return it == environment.end() ? std::string() : it->second;
 }
 
 }  // namespace votri::testing

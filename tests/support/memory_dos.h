@@ -1,13 +1,10 @@
 #pragma once
-// DOS services over files held in memory, for tests that need no folder on disk. Files are
-// byte strings keyed by their full DOS path in lower case ("c:\compiler\words.dat"); a
-// file can be opened only in a directory that has been added. Errors carry the DOS
-// numbers the program meets: 53 missing file, 76 missing directory, 55 channel in use,
-// 52 channel not open or out of range, 54 writing a file opened for reading.
+// An in-memory DOS for tests: files are byte strings keyed by their upper-cased DOS path,
+// folders are a set of such paths, and the errors are those the real drive gives.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 
 #include "host/dos/dos.h"
 
@@ -15,20 +12,17 @@ namespace votri::testing {
 
 class MemoryDos : public Dos {
  public:
-  // Starts with the directories c:\ and c:\compiler, and c:\ current.
   MemoryDos();
 
-  // Adds a directory (its parents are not checked).
-  void AddDirectory(std::string_view dosPath);
-  // Puts a file in place; its directory is added too.
-  void SetFile(std::string_view dosPath, std::string bytes);
-  bool HasFile(std::string_view dosPath) const;
-  // The file's bytes (the empty text when there is none).
-  std::string File(std::string_view dosPath) const;
-  void SetEnvironment(const std::string& name, std::string value);
-  void SetTimeOfDay(double seconds) { time_ = seconds; }
-  // The full lower-case key a DOS path names from the current directory.
-  std::string Key(std::string_view dosPath) const;
+  // Test set-up and inspection; paths are DOS paths such as c:\compiler\a.dat.
+  void AddFolder(const std::string& dosPath);
+  void RemoveFolder(const std::string& dosPath);
+  void SetFile(const std::string& dosPath, std::string bytes);
+  std::optional<std::string> File(const std::string& dosPath) const;
+  // Writes fail with this error number from the given byte on (61 for a full disk).
+  void FailWritesAfter(std::size_t bytes, int number);
+  std::map<std::string, std::string> environment;
+  double time = 0.0;
 
   void ChangeDirectory(const std::string& dosPath) override;
   int FreeFile() override;
@@ -43,25 +37,25 @@ class MemoryDos : public Dos {
   void Write(int channel, std::string_view bytes) override;
   std::string ReadAt(int channel, std::int64_t offset, std::size_t count) override;
   std::string Environment(const std::string& name) override;
-  double TimeOfDay() override { return time_; }
+  double TimeOfDay() override { return time; }
 
  private:
   struct Channel {
-    std::string key;
+    std::string path;
     FileMode mode;
+    std::string pending;  // an Output file's bytes until it is closed
     std::size_t position = 0;
-    std::string pending;  // what an Output file will hold when it is closed
   };
+  std::string Resolve(const std::string& dosPath) const;
+  static std::string Parent(const std::string& path);
   Channel& Opened(int channel);
-  std::string& Contents(const Channel& ch);
-  static std::string DirectoryOf(const std::string& key);
 
   std::map<std::string, std::string> files_;
-  std::set<std::string> directories_;
+  std::set<std::string> folders_;
   std::map<int, Channel> channels_;
-  std::map<std::string, std::string> environment_;
-  std::string current_ = "c:";
-  double time_ = 0;
+  std::string current_ = "C:";
+  std::size_t writeBudget_ = SIZE_MAX;
+  int writeError_ = 0;
 };
 
 }  // namespace votri::testing
