@@ -6,10 +6,9 @@
 // the file hides itself and all later entries.
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace votri {
@@ -23,10 +22,6 @@ class WordList {
  public:
   // An empty list: record 1 is the end record and every lookup gives -1.
   WordList();
-
-  // Stores the next entry as read from the file: the word upper-cased, both fields
-  // trimmed of blanks, then cut or padded to 20 characters.
-  void Add(std::string_view word, std::string_view codes);
 
   // The number of the first record whose Word matches the word (both trimmed of blanks),
   // or -1 when no record before the end of the list matches.
@@ -47,19 +42,26 @@ class WordList {
     Field word;
     Field codes;
   };
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
+  // One place of the index: a record number (0 for a free place) and its word's hash.
+  struct Slot {
+    std::uint32_t hash = 0;
+    int record = 0;
   };
+  friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
+  // Stores the next entry as read from the file: the word upper-cased, both fields
+  // trimmed of blanks, then cut or padded to 20 characters.
+  void Add(std::string_view word, std::string_view codes);
+  // Indexes every record before the first END OF LIST word, each word at its first record.
+  void BuildIndex();
   static Field Fit(std::string_view text);
   static Record EndRecord();
+  std::string_view Key(int record) const { return Trimmed(Word(record)); }
+  static std::uint32_t HashOf(std::string_view key);
+  std::size_t PlaceOf(std::string_view key, std::uint32_t hash) const;
 
   std::vector<Record> records_;  // record 0 is never used; the last one is the end record
-  // Each trimmed Word before the first END OF LIST entry, with its first record.
-  std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
-  bool indexEnded_ = false;
+  // Open addressing over the records, at most half full, its size a power of two.
+  std::vector<Slot> slots_;
 };
 
 // Reads the word list file at dosPath (53 when it is missing, 76 when its directory is,

@@ -148,7 +148,8 @@ TEST(WordListTest, MissingFileOrDirectoryFailsOnOpen) {
 
 TEST(WordListTest, ListLongerThanNineHundredNinetyNineEntriesGrows) {
   std::vector<std::pair<std::string, std::string>> entries;
-  for (int i = 1; i <= 1500; ++i) entries.emplace_back("w" + std::to_string(i), "ab");
+  for (int i = 1; i <= 1500; ++i)
+    entries.emplace_back(std::string("W").append(std::to_string(i)), "ab");
   MemoryDos dos;
   const WordList list = Load(dos, WordsFile(entries));
   EXPECT_EQ(list.entries(), 1500);
