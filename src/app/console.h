@@ -67,7 +67,8 @@ class Console {
   std::string ReadLine();
   void PlaceItem(std::string_view text);
   void AdvanceZone();
-  [[noreturn]] void Break(std::string_view typed);
+  [[noreturn]] void Break();
+  [[noreturn]] void CloseAndExit(int status);
 
   Screen& screen_;
   Keyboard& keyboard_;

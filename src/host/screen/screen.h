@@ -65,12 +65,14 @@ class Screen {
   // True for cells written since the last clear (a window draws only those over pixels).
   bool CellUsed(int row, int column) const;
 
+  // Moves the text up one row, the bottom row blank; tells no observer.
+  void ScrollUp();
+
   void BeginEdit();
   void EndEdit(std::string_view line);
   void Present();
 
  private:
-  void ScrollUp();
   template <typename F>
   void Tell(F&& f) {
     for (auto* o : observers_) f(*o);
