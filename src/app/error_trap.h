@@ -5,6 +5,7 @@
 // not armed, an error ends the program through FatalStop with the error's message.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace votri {
 
@@ -24,8 +25,9 @@ class ErrorTrap {
   bool armed() const { return armed_; }
 
   // Runs one step of the flow. A DosError inside it goes to ErrorHandler when the trap is
-  // armed (returning normally after a file error), else ends the program.
-  void Step(const std::function<void()>& step);
+  // armed (returning normally after a file error), else ends the program; where names
+  // the step in the stop message.
+  void Step(const std::function<void()>& step, std::string_view where = {});
 
   // The table file's path and flag that ErrorHandler reports and clears.
   std::string fileName;
@@ -35,6 +37,9 @@ class ErrorTrap {
 
  private:
   void ErrorHandler(int number);
+  void ReportFileError();
+  [[noreturn]] void ReportAndAbandon(int number);
+  void ReleaseTableChannel();
 
   Console& console_;
   Dos& dos_;

@@ -1,0 +1,145 @@
+#include "table/table_file.h"
+
+#include "app/console.h"
+#include "app/error_trap.h"
+#include "host/dos/dos.h"
+#include "speech/speaker.h"
+#include "table/listings.h"
+#include "app/read_field.h"
+#include "table/response_table.h"
+
+namespace votri {
+
+namespace {
+
+constexpr int kChannel = ErrorTrap::kTableChannel;
+
+std::string TablePath(const std::string& name) { return "c:\\compiler\\" + name + ".dat"; }
+
+}  // namespace
+
+TableFile::TableFile(ResponseTable& table, Console& console, Speaker& speaker, Dos& dos,
+                     ErrorTrap& trap)
+    : table_(table), console_(console), speaker_(speaker), dos_(dos), trap_(trap) {}
+
+void TableFile::SaveTable() {
+  trap_.Arm();
+  trap_.fileName = TablePath(console_.AskLine("Name of file to save data to:"));
+  trap_.Step([&] { speaker_.Say("SAVEING DATA"); });
+  trap_.fileOk = true;
+  trap_.Step([&] { dos_.Open(kChannel, trap_.fileName, FileMode::Output); });
+  if (trap_.fileOk) WriteEntries();
+  trap_.Disarm();
+}
+
+// A line that failed to be written clears fileOk; the new file is then dropped and the
+// old one stays, so that no file with missing lines takes its place.
+void TableFile::WriteEntries() {
+  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+    if (!table_.IsUsed(slot)) continue;
+    const Slot& entry = table_.at(slot);
+    trap_.Step([&] { dos_.Write(kChannel, entry.input + "," + entry.response + "\r\n"); });
+  }
+  trap_.Step([&] {
+    if (trap_.fileOk) {
+      dos_.Close(kChannel);
+    } else {
+      dos_.Discard(kChannel);
+    }
+  });
+}
+
+void TableFile::LoadTable(std::string& command) {
+  CountFreeSlots();
+  if (emptyCount_ == 0) {
+    NoSpaceNotice();
+    return;
+  }
+  trap_.fileName = TablePath(console_.AskLine("Name of file to load:"));
+  trap_.Arm();
+  trap_.fileOk = true;
+  trap_.Step([&] { dos_.Open(kChannel, trap_.fileName, FileMode::Input); });
+  if (trap_.fileOk) {
+    ReadEntries(command);
+    trap_.Step([&] { dos_.Close(kChannel); });
+  }
+  trap_.Disarm();
+}
+
+void TableFile::NoSpaceNotice() {
+  console_.PrintLine("Sorry, but there is no space available in the array.");
+  console_.PrintLine("Try saving your data, stopping this program, resizing\"ArraySize%\",");
+  console_.PrintLine("reloading the saved data, and then retry this load.");
+}
+
+void TableFile::CountFreeSlots() {
+  freeCount_ = 0;
+  emptyCount_ = 0;
+  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+    if (table_.IsEmpty(slot)) {
+      ++freeCount_;
+      ++emptyCount_;
+    } else if (table_.IsDeleted(slot)) {
+      ++freeCount_;
+    }
+  }
+}
+
+// A channel that cannot be tested counts as ended, so the load cannot go round forever.
+bool TableFile::AtEndOfFile() {
+  bool atEnd = true;
+  trap_.Step([&] { atEnd = dos_.AtEnd(kChannel); });
+  return atEnd;
+}
+
+void TableFile::ReadEntries(std::string& command) {
+  while (!AtEndOfFile() && freeCount_ > 0) {
+    std::string response;
+    bool read = false;
+    trap_.Step([&] {
+      command = ReadField(dos_, kChannel);
+      response = ReadField(dos_, kChannel);
+      read = true;
+    });
+    if (read) trap_.Step([&] { PlaceEntry(command, response); });
+    if (freeCount_ < 1) ReportFilled();
+  }
+}
+
+void TableFile::PlaceEntry(const std::string& input, const std::string& response) {
+  const ResponseTable::Lookup found = table_.FindSlot(input);
+  if (found.seeks >= ResponseTable::kSeekLimit) {
+    ReportTableFull();
+    return;
+  }
+  if (table_.at(found.slot).input == input) {
+    table_.at(found.slot).response = response;
+    console_.PrintText(input);
+    console_.PrintLine("has been updated!");
+    return;
+  }
+  int target = found.slot;
+  if (found.reusable != -1) {
+    target = found.reusable;
+    console_.PrintLine("We are reclaiming unused space!  Ain't it great!");
+  }
+  table_.at(target) = Slot{input, response};
+  --freeCount_;
+}
+
+void TableFile::ReportTableFull() {
+  console_.PrintLine("The data base is full and/or needs to be resized");
+  trap_.Step([&] { OfferDump(table_, console_, speaker_); });
+  freeCount_ = 0;
+  console_.PressAnyKey();
+}
+
+void TableFile::ReportFilled() {
+  console_.PrintLine("The data base has been completely filled.");
+  console_.PrintLine("Some data was not loaded from the file you selected.");
+  console_.PrintLine("");
+  NoSpaceNotice();
+  console_.PressAnyKey();
+}
+
+}  // namespace votri
