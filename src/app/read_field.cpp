@@ -28,8 +28,7 @@ void TakeLineEnd(Dos& dos, int channel) {
 std::string ReadQuoted(Dos& dos, int channel) {
   dos.ReadByte(channel);  // the opening quote
   std::string field;
-  for (int c = dos.ReadByte(channel); c != kQuote && c != kEndOfFile;
-       c = dos.ReadByte(channel)) {
+  for (int c = dos.ReadByte(channel); c != kQuote && c != kEndOfFile; c = dos.ReadByte(channel)) {
     field.push_back(static_cast<char>(c));
   }
   SkipBlanks(dos, channel);
