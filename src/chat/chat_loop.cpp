@@ -1,0 +1,71 @@
+#include "chat/chat_loop.h"
+
+#include "app/console.h"
+#include "app/error_trap.h"
+#include "app/help.h"
+#include "app/program_exit.h"
+#include "chat/statement_intake.h"
+#include "host/dos/dos.h"
+#include "speech/speaker.h"
+
+namespace votri {
+
+ChatLoop::ChatLoop(Console& console, Speaker& speaker, ErrorTrap& trap, Dos& dos)
+    : console_(console), speaker_(speaker), trap_(trap), dos_(dos) {}
+
+void ChatLoop::Turn() { RunReplyRules(TakeStatement()); }
+
+std::string ChatLoop::TakeStatement() {
+  std::string statement = console_.AskLine("your statement ");
+  DrawChatScreen();
+  // The echo shows the line as first typed, whatever the refusals replace it with.
+  const std::string source = statement;
+  console_.ClearScreen();
+  EchoWords(console_, source, SplitStatement(source));
+  console_.ClearScreen();
+  RefusePunctuation(console_, statement);
+  CountBlanks(console_, statement);
+  return UpperCase(statement);
+}
+
+void ChatLoop::DrawChatScreen() {
+  console_.SetGraphicsScreen();
+  console_.DrawLine(0, 20, 0, 20, 1);
+  console_.DrawTurtle("c15 bm100,400 l5e5f5l5");
+}
+
+void ChatLoop::RunReplyRules(const std::string& upperStatement) {
+  for (std::size_t row = 0; row < ReplyRules.size(); ++row) {
+    const ReplyRule& rule = ReplyRules[row];
+    if (upperStatement != rule.statement) continue;
+    trap_.Step([&] { Perform(rule, row + 1); });
+  }
+}
+
+void ChatLoop::Perform(const ReplyRule& rule, std::size_t rowNumber) {
+  switch (rule.action) {
+    case RuleAction::Speak:
+      speaker_.Say(std::string(rule.reply));
+      return;
+    case RuleAction::Help:
+      ShowHelp(console_, speaker_);
+      return;
+    case RuleAction::Halt:
+      Halt(rowNumber);
+    case RuleAction::End:
+      End();
+  }
+}
+
+void ChatLoop::Halt(std::size_t rowNumber) {
+  console_.BeginNewLine();
+  console_.FatalStop("STOP", "ChatLoop, reply rule " + std::to_string(rowNumber),
+                     kExitNormal);
+}
+
+void ChatLoop::End() {
+  dos_.CloseAll();
+  throw ProgramExit{kExitNormal};
+}
+
+}  // namespace votri

@@ -1,0 +1,69 @@
+#include "host/pc/pc.h"
+
+#include <iostream>
+
+#include "host/pc/sdl_audio_output.h"
+
+namespace votri {
+namespace {
+
+constexpr std::uint16_t kFirstDmaStatus = kFirstDmaPorts.first + 8;
+constexpr std::uint16_t kSecondDmaStatus = kSecondDmaPorts.first + 8 * kSecondDmaPorts.stride;
+
+std::unique_ptr<SoundOutput> MakeOutput(AudioMode mode) {
+  if (mode == AudioMode::None) return std::make_unique<SilentOutput>();
+  std::string error;
+  if (auto device = SdlAudioOutput::Open(error)) return device;
+  std::cerr << "votri: no audio device (" << error << "); going on without sound\n";
+  return std::make_unique<SilentOutput>();
+}
+
+}  // namespace
+
+Pc::Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
+       std::unique_ptr<WaveCapture> capture)
+    : output_(std::move(output)),
+      capture_(std::move(capture)),
+      card_(card, firstDma_, *output_, capture_.get()) {}
+
+Pc::~Pc() { Finish(); }
+
+std::uint8_t Pc::In(std::uint16_t port) {
+  std::uint8_t value = Read(port);
+  card_.Run(port == kFirstDmaStatus || port == kSecondDmaStatus);
+  return value;
+}
+
+std::uint8_t Pc::Read(std::uint16_t port) {
+  if (auto value = firstDma_.In(port)) return *value;
+  if (auto value = secondDma_.In(port)) return *value;
+  if (auto value = card_.In(port)) return *value;
+  return 0xFF;
+}
+
+void Pc::Out(std::uint16_t port, std::uint8_t value) {
+  if (firstDma_.Out(port, value) || secondDma_.Out(port, value)) return;
+  card_.Out(port, value);
+}
+
+void Pc::WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  memory_.Write(address, bytes);
+}
+
+void Pc::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  output_->Drain();
+  if (capture_) capture_->Finish();
+}
+
+std::unique_ptr<Pc> MakePc(const PcOptions& options) {
+  std::unique_ptr<WaveCapture> capture;
+  if (!options.captureFile.empty()) {
+    capture = std::make_unique<WaveCapture>(options.captureFile);
+  }
+  return std::make_unique<Pc>(CardSettingFromBlaster(options.blaster),
+                              MakeOutput(options.audio), std::move(capture));
+}
+
+}  // namespace votri

@@ -1,0 +1,62 @@
+#pragma once
+// The emulated PC behind the sound code: the port bus with the two DMA controllers and
+// their page registers, 1 MiB of memory and the sound card, whose sound goes to an audio
+// output and, optionally, to a capture file.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/pc/dma_controller.h"
+#include "host/pc/memory.h"
+#include "host/pc/sound_blaster.h"
+#include "host/pc/sound_output.h"
+#include "host/pc/wave_capture.h"
+#include "sound/port_io.h"
+
+namespace votri {
+
+enum class AudioMode { Auto, Device, None };
+
+struct PcOptions {
+  AudioMode audio = AudioMode::Auto;
+  std::string captureFile;  // --audio-out; empty for none
+  std::string blaster;      // the BLASTER value of the DOS environment
+};
+
+class Pc : public PortIo {
+ public:
+  Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
+     std::unique_ptr<WaveCapture> capture);
+  ~Pc() override;
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  // A port that nothing answers reads as 0xFF. Every read lets the machine run; a read
+  // of a DMA status register, the one the program polls while a block plays, may wait
+  // until the audio output has played a little more.
+  std::uint8_t In(std::uint16_t port) override;
+  void Out(std::uint16_t port, std::uint8_t value) override;
+  void WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes) override;
+
+  // Lets what was played be heard to its end and completes the capture file. Called by
+  // the destructor; only the first call does anything.
+  void Finish();
+
+ private:
+  std::uint8_t Read(std::uint16_t port);
+
+  Memory memory_;
+  DmaController firstDma_{memory_, kFirstDmaPorts};
+  DmaController secondDma_{memory_, kSecondDmaPorts};
+  std::unique_ptr<SoundOutput> output_;
+  std::unique_ptr<WaveCapture> capture_;
+  SoundBlaster card_;
+  bool finished_ = false;
+};
+
+// The PC for the host's options. With the device wanted but none to be opened, one line
+// on stderr says so and the PC goes on without sound. Throws std::runtime_error when the
+// capture file cannot be created.
+std::unique_ptr<Pc> MakePc(const PcOptions& options);
+
+}  // namespace votri

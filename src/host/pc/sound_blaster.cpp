@@ -1,0 +1,204 @@
+#include "host/pc/sound_blaster.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace votri {
+namespace {
+
+constexpr std::uint8_t kResetAnswer = 0xAA;
+constexpr std::uint8_t kStatusBitSet = 0xFF;
+constexpr std::uint8_t kStatusBitClear = 0x7F;
+
+enum DspCommand : std::uint8_t {
+  kSpeakerOn = 0xD1,
+  kSpeakerOff = 0xD3,
+  kSetTimeConstant = 0x40,
+  kSingleCycleOutput = 0x14,
+  kSetHighSpeedBlockSize = 0x48,
+  kHighSpeedSingleCycleOutput = 0x91,
+};
+
+enum MixerRegister : std::uint8_t {
+  kMixerReset = 0x00,
+  kOutputControl = 0x0E,
+  kMasterVolume = 0x22,
+};
+constexpr std::uint8_t kOutputStereo = 0x02;
+
+std::size_t ArgumentCount(std::uint8_t command) {
+  switch (command) {
+    case kSetTimeConstant: return 1;
+    case kSingleCycleOutput:
+    case kSetHighSpeedBlockSize: return 2;
+    default: return 0;
+  }
+}
+
+// A master volume level (three bits, 7 = full) as a gain: 4 dB a step.
+float VolumeGain(int level) {
+  return static_cast<float>(std::pow(10.0, -(7 - level) * 4.0 / 20.0));
+}
+
+}  // namespace
+
+CardSetting CardSettingFromBlaster(std::string_view blaster) {
+  std::string value(blaster);
+  std::transform(value.begin(), value.end(), value.begin(),
+                 [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+  std::size_t a = value.find('A');
+  std::size_t d = value.find('D');
+  if (a == std::string::npos || d == std::string::npos) return {};
+  const char* portText = value.data() + a + 1;
+  unsigned port = 0;
+  std::from_chars(portText, portText + std::min<std::size_t>(3, value.size() - a - 1), port,
+                  16);
+  int channel = -1;
+  std::from_chars(value.data() + d + 1, value.data() + value.size(), channel);
+  if (port == 0 || channel < 0 || channel > 3) return {};
+  return {static_cast<std::uint16_t>(port), channel};
+}
+
+SoundBlaster::SoundBlaster(const CardSetting& setting, DmaController& dma,
+                           SoundOutput& output, DmaListener* listener)
+    : setting_(setting), dma_(dma), output_(output), listener_(listener) {}
+
+std::optional<std::uint8_t> SoundBlaster::In(std::uint16_t port) {
+  if (port < setting_.base || port > setting_.base + 0xF) return std::nullopt;
+  switch (port - setting_.base) {
+    case kMixerData: return ReadMixer();
+    case kDspReadData:
+      dsp_.dataAvailable = false;
+      return dsp_.readData;
+    case kDspWrite: return dsp_.inReset ? kStatusBitSet : kStatusBitClear;
+    case kDspReadStatus:  // also acknowledges the end-of-block interrupt, wired nowhere
+      return dsp_.dataAvailable ? kStatusBitSet : kStatusBitClear;
+    default: return std::nullopt;
+  }
+}
+
+bool SoundBlaster::Out(std::uint16_t port, std::uint8_t value) {
+  if (port < setting_.base || port > setting_.base + 0xF) return false;
+  switch (port - setting_.base) {
+    case kMixerIndex: mixer_.index = value; return true;
+    case kMixerData: WriteMixer(value); return true;
+    case kDspReset: WriteReset(value); return true;
+    case kDspWrite: WriteDspByte(value); return true;
+    default: return false;
+  }
+}
+
+std::optional<std::uint8_t> SoundBlaster::ReadMixer() const {
+  switch (mixer_.index) {
+    case kMasterVolume: return mixer_.masterVolume;
+    case kOutputControl: return mixer_.outputControl;
+    default: return 0xFF;
+  }
+}
+
+void SoundBlaster::WriteMixer(std::uint8_t value) {
+  switch (mixer_.index) {
+    case kMixerReset: mixer_ = Mixer{}; break;
+    case kMasterVolume: mixer_.masterVolume = value; break;
+    case kOutputControl: mixer_.outputControl = value; break;
+    default: break;
+  }
+}
+
+// Writing 1 holds the DSP in reset (busy, everything stopped); the 0 that follows lets it
+// go and it answers with 0xAA.
+void SoundBlaster::WriteReset(std::uint8_t value) {
+  if (value & 1) {
+    dsp_ = Dsp{};
+    dsp_.inReset = true;
+    pendingLeft_.reset();
+  } else if (dsp_.inReset) {
+    dsp_.inReset = false;
+    dsp_.readData = kResetAnswer;
+    dsp_.dataAvailable = true;
+  }
+}
+
+void SoundBlaster::WriteDspByte(std::uint8_t value) {
+  if (dsp_.inReset) return;
+  dsp_.command.push_back(value);
+  if (dsp_.command.size() < 1 + ArgumentCount(dsp_.command.front())) return;
+  Execute(dsp_.command);
+  dsp_.command.clear();
+}
+
+void SoundBlaster::Execute(const std::vector<std::uint8_t>& command) {
+  auto count = [&] { return static_cast<std::uint16_t>(command[1] | command[2] << 8); };
+  switch (command.front()) {
+    case kSpeakerOn: dsp_.speakerOn = true; break;
+    case kSpeakerOff: dsp_.speakerOn = false; break;
+    case kSetTimeConstant: dsp_.timeConstant = command[1]; break;
+    case kSingleCycleOutput: StartTransfer(count() + 1u); break;
+    case kSetHighSpeedBlockSize: dsp_.highSpeedBlockSize = count(); break;
+    case kHighSpeedSingleCycleOutput: StartTransfer(dsp_.highSpeedBlockSize + 1u); break;
+    default: break;
+  }
+}
+
+void SoundBlaster::StartTransfer(std::uint32_t bytes) {
+  dsp_.remaining = bytes;
+  pendingLeft_.reset();
+}
+
+bool SoundBlaster::Stereo() const { return (mixer_.outputControl & kOutputStereo) != 0; }
+
+double SoundBlaster::FrameRate() const {
+  return 1'000'000.0 / (256 - dsp_.timeConstant) / (Stereo() ? 2 : 1);
+}
+
+void SoundBlaster::Run(bool mayWait) {
+  if (dsp_.remaining == 0 || dma_.masked(setting_.dmaChannel)) return;
+  std::size_t bytes = BytesToTake();
+  if (bytes == 0 && mayWait) {
+    output_.WaitForRoom();
+    bytes = BytesToTake();
+  }
+  if (bytes > 0) Take(bytes);
+}
+
+std::size_t SoundBlaster::BytesToTake() {
+  std::size_t frames = output_.Room(FrameRate());
+  if (frames >= dsp_.remaining) return dsp_.remaining;
+  return std::min<std::size_t>(dsp_.remaining, frames * (Stereo() ? 2 : 1));
+}
+
+void SoundBlaster::Take(std::size_t bytes) {
+  taken_.resize(bytes);
+  taken_.resize(dma_.ReadMemory(setting_.dmaChannel, taken_));
+  if (taken_.empty()) return;
+  if (listener_) listener_->OnSamples(taken_, FrameRate(), Stereo() ? 2 : 1);
+  PlayHeard(taken_);
+  dsp_.remaining -= static_cast<std::uint32_t>(taken_.size());
+}
+
+// What reaches the line output: unsigned 8-bit samples around 128, through the master
+// volume (left in bits 7-5, right in bits 3-1). With the speaker off the output stays at
+// the silence level, as it does while the card is idle.
+void SoundBlaster::PlayHeard(std::span<const std::uint8_t> bytes) {
+  float left = dsp_.speakerOn ? VolumeGain(mixer_.masterVolume >> 5 & 7) : 0.0f;
+  float right = dsp_.speakerOn ? VolumeGain(mixer_.masterVolume >> 1 & 7) : 0.0f;
+  auto level = [](std::uint8_t b) { return (b - 128) / 128.0f; };
+  heard_.clear();
+  for (std::uint8_t b : bytes) {
+    if (!Stereo()) {
+      heard_.push_back(level(b) * left);
+      heard_.push_back(level(b) * right);
+    } else if (!pendingLeft_) {
+      pendingLeft_ = b;
+    } else {
+      heard_.push_back(level(*pendingLeft_) * left);
+      heard_.push_back(level(b) * right);
+      pendingLeft_.reset();
+    }
+  }
+  if (!heard_.empty()) output_.Play(heard_, FrameRate());
+}
+
+}  // namespace votri

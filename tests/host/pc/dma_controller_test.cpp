@@ -1,0 +1,112 @@
+#include "host/pc/dma_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace votri {
+namespace {
+
+class DmaControllerTest : public ::testing::Test {
+ protected:
+  // Programs channel 1 as the sound code does: mask, flip-flop, mode, address, page,
+  // count, unmask.
+  void Program(std::uint8_t mode, std::uint32_t address, std::uint16_t count) {
+    dma.Out(0x0A, 0x05);
+    dma.Out(0x0C, 0);
+    dma.Out(0x0B, mode);
+    dma.Out(0x02, address & 0xFF);
+    dma.Out(0x02, address >> 8 & 0xFF);
+    dma.Out(0x83, address >> 16 & 0xFF);
+    dma.Out(0x03, count & 0xFF);
+    dma.Out(0x03, count >> 8);
+    dma.Out(0x0A, 0x01);
+  }
+  std::vector<std::uint8_t> Take(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    bytes.resize(dma.ReadMemory(1, bytes));
+    return bytes;
+  }
+
+  Memory memory;
+  DmaController dma{memory, kFirstDmaPorts};
+};
+
+TEST_F(DmaControllerTest, FlipFlopAlternatesBytesOfAddressAndCount) {
+  Program(0x49, 0x2A514, 0x1B8C);
+  dma.Out(0x0C, 0);
+  EXPECT_EQ(dma.In(0x02), 0x14);
+  EXPECT_EQ(dma.In(0x02), 0xA5);
+  EXPECT_EQ(dma.In(0x03), 0x8C);
+  EXPECT_EQ(dma.In(0x03), 0x1B);
+  EXPECT_EQ(dma.In(0x83), 0x02);
+}
+
+TEST_F(DmaControllerTest, WriteOnlyRegistersReadAsFF) {
+  for (std::uint16_t port : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}) {
+    EXPECT_EQ(dma.In(port), 0xFF) << port;
+  }
+  EXPECT_FALSE(dma.In(0x10).has_value());
+  EXPECT_FALSE(dma.In(0x84).has_value());
+}
+
+TEST_F(DmaControllerTest, TransferEndsAtTerminalCountWhichOneStatusReadClears) {
+  memory.Write(0x2A514, std::vector<std::uint8_t>{1, 2, 3, 4});
+  Program(0x49, 0x2A514, 2);
+  EXPECT_EQ(dma.In(0x08), 0x00);
+  EXPECT_EQ(Take(2), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(dma.In(0x08), 0x00);
+  EXPECT_EQ(Take(5), (std::vector<std::uint8_t>{3}));  // count + 1 bytes in all
+  EXPECT_TRUE(dma.masked(1));
+  EXPECT_EQ(dma.In(0x08), 0x02);
+  EXPECT_EQ(dma.In(0x08), 0x00);
+  EXPECT_TRUE(Take(1).empty());
+}
+
+TEST_F(DmaControllerTest, AddressWrapsWithinItsPage) {
+  memory.Write(0x1FFFF, std::vector<std::uint8_t>{7});
+  memory.Write(0x10000, std::vector<std::uint8_t>{8});
+  Program(0x49, 0x1FFFF, 1);
+  EXPECT_EQ(Take(2), (std::vector<std::uint8_t>{7, 8}));
+}
+
+TEST_F(DmaControllerTest, DecrementAndAutoInitialise) {
+  memory.Write(0x100, std::vector<std::uint8_t>{1, 2, 3});
+  Program(0x49 | 0x20 | 0x10, 0x102, 2);
+  EXPECT_EQ(Take(10), (std::vector<std::uint8_t>{3, 2, 1}));
+  EXPECT_FALSE(dma.masked(1));
+  EXPECT_EQ(Take(1), (std::vector<std::uint8_t>{3}));
+}
+
+TEST_F(DmaControllerTest, MaskRegistersAndControllerDisable) {
+  Program(0x49, 0x100, 10);
+  dma.Out(0x0F, 0x02);
+  EXPECT_TRUE(Take(1).empty());
+  dma.Out(0x0E, 0);
+  EXPECT_EQ(Take(1).size(), 1u);
+  dma.Out(0x08, 0x04);
+  EXPECT_TRUE(Take(1).empty());
+  dma.Out(0x0D, 0);  // master clear
+  EXPECT_TRUE(dma.masked(1));
+}
+
+TEST(SecondDmaControllerTest, TakesTheChannelWithinItselfAndEveryOtherPort) {
+  Memory memory;
+  DmaController dma{memory, kSecondDmaPorts};
+  dma.Out(0xD4, 0x01);  // channel 5 unmasked (1 within the controller)
+  EXPECT_FALSE(dma.masked(1));
+  dma.Out(0xD4, 0x05);  // the value the sound code writes last for channel 5
+  EXPECT_TRUE(dma.masked(1));
+  dma.Out(0xD8, 0);
+  dma.Out(0xC4, 0x34);
+  dma.Out(0xC4, 0x12);
+  dma.Out(0x8B, 0x09);
+  dma.Out(0xD8, 0);
+  EXPECT_EQ(dma.In(0xC4), 0x34);
+  EXPECT_EQ(dma.In(0xC4), 0x12);
+  EXPECT_EQ(dma.In(0x8B), 0x09);
+  EXPECT_FALSE(dma.In(0xC5).has_value());
+}
+
+}  // namespace
+}  // namespace votri

@@ -1,0 +1,286 @@
+#include "host/pc/pc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <vector>
+
+namespace votri {
+namespace {
+
+constexpr std::uint32_t kBuffer = 0x2A514;
+
+// An output that plays `period` frames each time the card waits for it.
+class PacedOutput : public SoundOutput {
+ public:
+  explicit PacedOutput(std::size_t period) : period_(period), budget_(period) {}
+  std::size_t Room(double) override { return budget_; }
+  void WaitForRoom() override {
+    ++waits;
+    budget_ += period_;
+  }
+  void Play(std::span<const float> stereo, double frameRate) override {
+    samples.insert(samples.end(), stereo.begin(), stereo.end());
+    rate = frameRate;
+    budget_ -= stereo.size() / 2;
+  }
+  void Drain() override { ++drains; }
+
+  std::vector<float> samples;
+  double rate = 0;
+  int waits = 0;
+  int drains = 0;
+
+ private:
+  std::size_t period_;
+  std::size_t budget_;
+};
+
+std::filesystem::path ScratchFile(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / "votri-pc-test";
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t Field(const std::string& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = width; i-- > 0;) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// Drives the card at 0x220 on channel 1 port by port, as a DOS program would.
+class PcTest : public ::testing::Test {
+ protected:
+  void MakeMachine(std::unique_ptr<SoundOutput> output,
+                   std::unique_ptr<WaveCapture> capture = nullptr,
+                   CardSetting card = CardSetting{}) {
+    pc = std::make_unique<Pc>(card, std::move(output), std::move(capture));
+  }
+  void Reset() {
+    pc->Out(0x226, 1);
+    pc->Out(0x226, 0);
+  }
+  void Dsp(std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) pc->Out(0x22C, b);
+  }
+  void Mixer(std::uint8_t reg, std::uint8_t value) {
+    pc->Out(0x224, reg);
+    pc->Out(0x225, value);
+  }
+  void ProgramDma(int channel, std::uint16_t count) {
+    pc->Out(0x0A, channel + 4);
+    pc->Out(0x0C, 0);
+    pc->Out(0x0B, channel + 0x48);
+    pc->Out(2 * channel, kBuffer & 0xFF);
+    pc->Out(2 * channel, kBuffer >> 8 & 0xFF);
+    pc->Out(std::array<std::uint16_t, 4>{0x87, 0x83, 0x81, 0x82}[channel], kBuffer >> 16);
+    pc->Out(2 * channel + 1, count & 0xFF);
+    pc->Out(2 * channel + 1, count >> 8);
+    pc->Out(0x0A, channel);
+  }
+  // Starts a block of the bytes and polls the status; the number of reads after the
+  // clearing one until the terminal count, or -1 when it did not come in 10000 reads.
+  int PlayBlock(const std::vector<std::uint8_t>& bytes, bool highSpeed = false,
+                int dmaChannel = 1) {
+    pc->WriteMemory(kBuffer, bytes);
+    auto count = static_cast<std::uint16_t>(bytes.size() - 1);
+    ProgramDma(dmaChannel, count);
+    if (highSpeed) {
+      Dsp({0x48, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8),
+           0x91});
+    } else {
+      Dsp({0x14, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)});
+    }
+    pc->In(0x08);
+    for (int reads = 1; reads <= 10000; ++reads) {
+      if (pc->In(0x08) & (1 << dmaChannel)) return reads;
+    }
+    return -1;
+  }
+
+  std::unique_ptr<Pc> pc;
+};
+
+TEST_F(PcTest, UnusedPortsReadFF) {
+  MakeMachine(std::make_unique<SilentOutput>());
+  for (std::uint16_t port : {0x20, 0x21, 0x80, 0x84, 0xC1, 0xE0, 0x221, 0x22F, 0x300}) {
+    EXPECT_EQ(pc->In(port), 0xFF) << std::hex << port;
+  }
+}
+
+TEST_F(PcTest, DspResetHandshake) {
+  MakeMachine(std::make_unique<SilentOutput>());
+  EXPECT_EQ(pc->In(0x22E) & 0x80, 0);
+  pc->Out(0x226, 1);
+  EXPECT_EQ(pc->In(0x22C) & 0x80, 0x80);  // busy while held in reset
+  pc->Out(0x226, 0);
+  EXPECT_EQ(pc->In(0x22C) & 0x80, 0);
+  EXPECT_EQ(pc->In(0x22E) & 0x80, 0x80);
+  EXPECT_EQ(pc->In(0x22A), 0xAA);
+  EXPECT_EQ(pc->In(0x22E) & 0x80, 0);
+}
+
+TEST_F(PcTest, BlockWithoutListenerCompletesAtTheFirstPollAfterTheClearingRead) {
+  std::filesystem::path path = ScratchFile("silent.wav");
+  MakeMachine(std::make_unique<SilentOutput>(), std::make_unique<WaveCapture>(path));
+  Reset();
+  Dsp({0xD1, 0x40, 177});
+  EXPECT_EQ(PlayBlock({0x80, 0x90, 0x70}), 1);
+  EXPECT_EQ(PlayBlock({0x81}), 1);
+  pc->Finish();
+  std::string file = FileBytes(path);
+  ASSERT_EQ(file.size(), 44u + 4u);  // four bytes with the pad byte
+  EXPECT_EQ(Field(file, 24, 4), 12658u);  // 1 000 000 / (256 - 177)
+  EXPECT_EQ(Field(file, 40, 4), 4u);
+  EXPECT_EQ(file.substr(44, 4), std::string("\x80\x90\x70\x81"));
+}
+
+TEST_F(PcTest, BlockLastsAsLongAsTheOutputTakesToPlayIt) {
+  auto output = std::make_unique<PacedOutput>(100);
+  PacedOutput& heard = *output;
+  MakeMachine(std::move(output));
+  Reset();
+  Dsp({0xD1, 0x40, 206});  // 20 000 frames a second
+  std::vector<std::uint8_t> block(1000, 0xC0);
+  EXPECT_EQ(PlayBlock(block), 10);
+  EXPECT_EQ(heard.waits, 9);
+  ASSERT_EQ(heard.samples.size(), 2000u);
+  EXPECT_DOUBLE_EQ(heard.rate, 20000.0);
+  float defaultGain = static_cast<float>(std::pow(10.0, -12.0 / 20));  // level 4 of 7
+  EXPECT_FLOAT_EQ(heard.samples[0], 0.5f * defaultGain);
+  EXPECT_FLOAT_EQ(heard.samples[1], 0.5f * defaultGain);
+}
+
+TEST_F(PcTest, MasterVolumeSpeakerAndStereo) {
+  auto output = std::make_unique<PacedOutput>(1 << 20);
+  PacedOutput& heard = *output;
+  MakeMachine(std::move(output));
+  Reset();
+  Dsp({0x40, 236});
+  PlayBlock({0xFF});
+  EXPECT_EQ(heard.samples, (std::vector<float>{0, 0}));  // speaker still off
+
+  heard.samples.clear();
+  Dsp({0xD1});
+  Mixer(0x00, 0x00);
+  Mixer(0x22, 0x19);
+  Mixer(0x0E, 0x22);
+  pc->Out(0x224, 0x22);
+  EXPECT_EQ(pc->In(0x225), 0x19);
+  PlayBlock({0x00, 0xC0, 0x40, 0x80}, true);
+  EXPECT_DOUBLE_EQ(heard.rate, 25000.0);  // 50 000 samples a second, two to a frame
+  float left = static_cast<float>(std::pow(10.0, -28.0 / 20));   // level 0
+  float right = static_cast<float>(std::pow(10.0, -12.0 / 20));  // level 4
+  ASSERT_EQ(heard.samples.size(), 4u);
+  EXPECT_FLOAT_EQ(heard.samples[0], -1.0f * left);
+  EXPECT_FLOAT_EQ(heard.samples[1], 0.5f * right);
+  EXPECT_FLOAT_EQ(heard.samples[2], -0.5f * left);
+  EXPECT_FLOAT_EQ(heard.samples[3], 0.0f);
+
+  Mixer(0x00, 0x00);
+  pc->Out(0x224, 0x0E);
+  EXPECT_EQ(pc->In(0x225), 0x00);
+}
+
+TEST_F(PcTest, NoTerminalCountAndNoWaitWhenTheCardsChannelIsNotProgrammed) {
+  auto output = std::make_unique<PacedOutput>(1);
+  PacedOutput& heard = *output;
+  MakeMachine(std::move(output));
+  Reset();
+  Dsp({0xD1, 0x40, 177});
+  EXPECT_EQ(PlayBlock(std::vector<std::uint8_t>(100, 0x80), false, 3), -1);
+  EXPECT_EQ(heard.waits, 0);
+  EXPECT_TRUE(heard.samples.empty());
+}
+
+TEST_F(PcTest, ResetStopsARunningTransfer) {
+  auto output = std::make_unique<PacedOutput>(0);
+  PacedOutput& heard = *output;
+  MakeMachine(std::move(output));
+  Reset();
+  Dsp({0x40, 177});
+  pc->WriteMemory(kBuffer, std::vector<std::uint8_t>(50, 0x80));
+  ProgramDma(1, 49);
+  Dsp({0x14, 49, 0});
+  pc->In(0x08);  // one period played
+  Reset();
+  pc->In(0x08);
+  pc->In(0x08);
+  EXPECT_EQ(heard.waits, 1);
+}
+
+TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
+  struct Case {
+    const char* blaster;
+    std::uint16_t base;
+    int channel;
+  };
+  for (const Case& c : {Case{"A220 I5 D1 T4", 0x220, 1}, Case{"a240 i7 d3", 0x240, 3},
+                        Case{"A280 D0", 0x280, 0}, Case{"A220 D5", 0x220, 1},
+                        Case{"I5 D3", 0x220, 1}, Case{"A000 D3", 0x220, 1},
+                        Case{"A240", 0x220, 1}, Case{"", 0x220, 1}}) {
+    CardSetting setting = CardSettingFromBlaster(c.blaster);
+    EXPECT_EQ(setting.base, c.base) << c.blaster;
+    EXPECT_EQ(setting.dmaChannel, c.channel) << c.blaster;
+  }
+}
+
+TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A220 D1"});
+  std::string said = ::testing::internal::GetCapturedStderr();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  EXPECT_NE(said.find("no audio device"), std::string::npos);
+  pc->Out(0x226, 1);
+  pc->Out(0x226, 0);
+  EXPECT_EQ(pc->In(0x22A), 0xAA);
+}
+
+TEST(MakePcTest, PlaysThroughTheAudioDevice) {
+  std::filesystem::path played = ScratchFile("device.raw");
+  std::filesystem::remove(played);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3"});
+  unsetenv("SDL_AUDIODRIVER");
+  pc->Out(0x246, 1);
+  pc->Out(0x246, 0);
+  for (std::uint8_t b : {0xD1, 0x40, 177}) pc->Out(0x24C, b);
+  std::vector<std::uint8_t> block(2000);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = i % 20 < 10 ? 0xE0 : 0x20;
+  pc->WriteMemory(0x10000, block);
+  for (auto [port, value] : std::vector<std::pair<int, int>>{
+           {0x0A, 7}, {0x0C, 0}, {0x0B, 0x4B}, {0x06, 0}, {0x06, 0}, {0x82, 1},
+           {0x07, 0xCF}, {0x07, 0x07}, {0x0A, 3}, {0x24C, 0x14}, {0x24C, 0xCF}, {0x24C, 0x07}}) {
+    pc->Out(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
+  }
+  pc->In(0x08);
+  int reads = 1;
+  while (!(pc->In(0x08) & 0x08) && reads < 10000) ++reads;
+  EXPECT_LT(reads, 10000);
+  EXPECT_GT(reads, 2);  // the block took several device periods
+  pc->Finish();
+  pc.reset();
+  std::string device = FileBytes(played);
+  std::vector<float> samples(device.size() / sizeof(float));
+  std::memcpy(samples.data(), device.data(), samples.size() * sizeof(float));
+  float loudest = std::accumulate(samples.begin(), samples.end(), 0.0f,
+                                  [](float m, float s) { return std::max(m, std::abs(s)); });
+  EXPECT_GT(loudest, 0.1f);
+}
+
+}  // namespace
+}  // namespace votri

@@ -1,0 +1,62 @@
+#include "host/pc/wave_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace votri {
+namespace {
+
+std::string CaptureOf(const std::function<void(WaveCapture&)>& use) {
+  auto path = std::filesystem::temp_directory_path() / "votri-capture-test.wav";
+  {
+    WaveCapture capture(path.string());
+    use(capture);
+  }
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Header(std::uint32_t riffSize, int channels,
+                   std::uint32_t rate, std::uint32_t data) {
+  auto le = [](std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(v >> 8 * i & 0xFF));
+    return s;
+  };
+  return "RIFF" + le(riffSize, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) +
+         le(rate, 4) + le(rate * channels, 4) + le(channels, 2) + le(8, 2) + "data" +
+         le(data, 4);
+}
+
+TEST(WaveCaptureTest, KeepsTheBytesAtTheFirstFormatAndCompletesTheHeader) {
+  std::string file = CaptureOf([](WaveCapture& c) {
+    c.OnSamples(std::vector<std::uint8_t>{1, 2}, 23809.5, 2);
+    c.OnSamples(std::vector<std::uint8_t>{3}, 12658.2, 1);
+  });
+  EXPECT_EQ(file, Header(40, 2, 23810, 3) + std::string("\x01\x02\x03\x00", 4));
+}
+
+TEST(WaveCaptureTest, FinishTwiceAndSamplesAfterFinishChangeNothing) {
+  std::string file = CaptureOf([](WaveCapture& c) {
+    c.OnSamples(std::vector<std::uint8_t>{9, 9}, 12658.2, 1);
+    c.Finish();
+    c.OnSamples(std::vector<std::uint8_t>{7}, 12658.2, 1);
+    c.Finish();
+  });
+  EXPECT_EQ(file, Header(38, 1, 12658, 2) + "\x09\x09");
+}
+
+TEST(WaveCaptureTest, NothingPlayedGivesAnEmptyMonoFile) {
+  EXPECT_EQ(CaptureOf([](WaveCapture&) {}), Header(36, 1, 11025, 0));
+}
+
+TEST(WaveCaptureTest, AFileThatCannotBeCreatedIsAnError) {
+  EXPECT_THROW(WaveCapture("/nonexistent-dir/x.wav"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace votri
