@@ -94,10 +94,10 @@ TEST_F(TableFileTest, SaveIntoAMissingFolderReportsAndWritesNothing) {
   keys.TypeLine("talk");
   keys.Type("k");
   file.SaveTable();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Name of file to save data to:? talk",
-                                               "ErrorHandler Says....",
-                                               "A file you wanted to process, c:\\compiler\\talk.dat",
-                                               "Could not be found/created.", kPause}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "Name of file to save data to:? talk", "ErrorHandler Says....",
+                         "A file you wanted to process, c:\\compiler\\talk.dat",
+                         "Could not be found/created.", kPause}));
   EXPECT_EQ(speaker.phrases, (std::vector<std::string>{"SAVEING DATA", "FILE ERROR"}));
   EXPECT_FALSE(trap.fileOk);
   EXPECT_FALSE(trap.armed());
@@ -223,8 +223,7 @@ TEST_F(TableFileTest, FileEndingAfterAnInputAbandonsTheLoad) {
     std::string lastInput;
     int stored;
   };
-  for (const Case& c : {Case{"A,1\r\nB\r\n", "B", 1},
-                        Case{"A,1\r\n\r\n", "", 1},
+  for (const Case& c : {Case{"A,1\r\nB\r\n", "B", 1}, Case{"A,1\r\n\r\n", "", 1},
                         Case{"A,has, comma\r\nC,3\r\n", "3", 2}}) {
     FileRig<MemoryDos> rig;
     rig.dos.SetFile(kTalk, c.bytes);
@@ -234,8 +233,7 @@ TEST_F(TableFileTest, FileEndingAfterAnInputAbandonsTheLoad) {
     EXPECT_EQ(rig.command, c.lastInput);
     EXPECT_EQ(rig.UsedSlots(), c.stored);
     EXPECT_EQ(rig.Count("You had an Error # 62 "), 1);
-    EXPECT_EQ(rig.speaker.phrases,
-              (std::vector<std::string>{"THERE WAS AN ERROR", "GOOD BYE"}));
+    EXPECT_EQ(rig.speaker.phrases, (std::vector<std::string>{"THERE WAS AN ERROR", "GOOD BYE"}));
     EXPECT_TRUE(rig.trap.armed());
     EXPECT_FALSE(rig.dos.IsOpen(ErrorTrap::kTableChannel));
 
