@@ -33,55 +33,68 @@ PITCH_RANGE = 0          # monotone: every sound has the same pitch at its joins
 
 # The 44 sound units. Each is cut out of a carrier spoken by espeak-ng (phoneme input
 # between [[ ]]): `cut` names the carrier's phonemes whose span is taken, in order;
-# `trim` shortens the span at its start and its end (ms, negative lengthens it);
-# `fade` is the length of the raised-cosine ramps at both ends (ms).
+# `edge` moves the start and the end of that span outwards (ms; negative moves it
+# inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
+# shortened by dropping whole pitch periods spread over its length; `fade` is the length
+# of the raised-cosine ramps at both ends (ms).
+def vowel(phoneme, dur, carrier=None):
+    return dict(carrier=carrier or f"h'{phoneme}h@", cut=[phoneme], edge=(-10, 0),
+                dur=dur, fade=4)
+
+
+def consonant(phoneme, edge=(0, 0), dur=None, fade=3, carrier=None):
+    return dict(carrier=carrier or f"@{phoneme}'@", cut=[phoneme], edge=edge, dur=dur,
+                fade=fade)
+
+
 UNITS = {
     # vowels and diphthongs, between two h so that no consonant bends their formants
-    'a': dict(carrier="h'ah@h'@", cut=['@'], trim=(0, 0), fade=6),        # bAnanA
-    'A': dict(carrier="h'ah@", cut=['a'], trim=(10, 40), fade=6),          # mAp
-    '3': dict(carrier="h'ah@", cut=['a'], trim=(10, 0), fade=6),           # bAd
-    '1': dict(carrier="h'0h@", cut=['0'], trim=(10, 0), fade=6),           # bOther
-    '6': dict(carrier="h'0h@", cut=['0'], trim=(10, 40), fade=6),          # jOb
-    '2': dict(carrier="h'eIh@", cut=['eI'], trim=(10, 0), fade=6),         # dAY
-    '4': dict(carrier="h'aUh@", cut=['aU'], trim=(10, 0), fade=6),         # nOW
-    '5': dict(carrier="h'O:h@", cut=['O:'], trim=(10, 0), fade=6),         # sAW
-    'e': dict(carrier="h'Eh@", cut=['E'], trim=(10, 0), fade=6),           # bEt
-    'E': dict(carrier="h'i:h@", cut=['i:'], trim=(10, 0), fade=6),         # bEAt
-    'i': dict(carrier="h'Ih@", cut=['I'], trim=(10, 0), fade=6),           # tIp
-    'I': dict(carrier="h'aIh@", cut=['aI'], trim=(10, 0), fade=6),         # bUY
-    'j': dict(carrier="h'3:h@", cut=['3:'], trim=(10, 0), fade=6),         # bIRd
-    'o': dict(carrier="h'oUh@", cut=['oU'], trim=(10, 0), fade=6),         # bOne
-    'O': dict(carrier="h'OIh@", cut=['OI'], trim=(10, 0), fade=6),         # cOIn
-    '7': dict(carrier="h'Uh@", cut=['U'], trim=(10, 0), fade=6),           # wOOd
-    'u': dict(carrier="h'u:h@", cut=['u:'], trim=(10, 0), fade=6),         # rUle
-    'U': dict(carrier="h'Vh@", cut=['V'], trim=(10, 0), fade=6),           # hUmdrUm
-    '8': dict(carrier="@j'u:h@", cut=['j', 'u:'], trim=(0, 0), fade=6),    # Union
-    '9': dict(carrier="@j'U@h@", cut=['j', 'U@'], trim=(0, 0), fade=6),    # cUrable
-    # consonants, between two schwas; a stop keeps its closure, burst and the start
-    # of the transition into the next vowel
-    'b': dict(carrier="@b'@", cut=['b'], trim=(30, 0), fade=3),
-    'd': dict(carrier="@d'@", cut=['d'], trim=(30, 0), fade=3),
-    'g': dict(carrier="@g'@", cut=['g'], trim=(30, 0), fade=3),
-    'p': dict(carrier="@p'@", cut=['p'], trim=(20, 0), fade=3),
-    't': dict(carrier="@t'@", cut=['t'], trim=(20, 0), fade=3),
-    'k': dict(carrier="@k'@", cut=['k'], trim=(20, 0), fade=3),
-    'c': dict(carrier="@tS'@", cut=['tS'], trim=(20, 0), fade=3),          # CHin
-    'G': dict(carrier="@dZ'@", cut=['dZ'], trim=(20, 0), fade=3),          # Gem
-    'f': dict(carrier="@f'@", cut=['f'], trim=(0, 0), fade=4),
-    'v': dict(carrier="@v'@", cut=['v'], trim=(0, 0), fade=4),
-    's': dict(carrier="@s'@", cut=['s'], trim=(0, 0), fade=4),
-    'z': dict(carrier="@z'@", cut=['z'], trim=(0, 0), fade=4),
-    'S': dict(carrier="@S'@", cut=['S'], trim=(0, 0), fade=4),             # SHy
-    'T': dict(carrier="@D'@", cut=['D'], trim=(0, 0), fade=4),             # THen
-    'H': dict(carrier="@T'@", cut=['T'], trim=(0, 0), fade=4),             # THirteen
-    'h': dict(carrier="@h'@", cut=['h'], trim=(0, 0), fade=4),
-    'm': dict(carrier="@m'@", cut=['m'], trim=(0, 0), fade=4),
-    'n': dict(carrier="@n'@", cut=['n'], trim=(0, 0), fade=4),
-    'N': dict(carrier="s'IN@", cut=['N'], trim=(0, 0), fade=4),            # siNG
-    'l': dict(carrier="@l'@", cut=['l'], trim=(0, 0), fade=4),
-    'r': dict(carrier="@r'@", cut=['r'], trim=(0, 0), fade=4),
-    'w': dict(carrier="@w'@", cut=['w'], trim=(0, 0), fade=4),
-    'W': dict(carrier="@w'Vn", cut=['w', 'V'], trim=(0, 0), fade=4),       # ONe
+    'a': vowel('@', 55, carrier="h'ah@h'@"),                        # bAnanA
+    'A': vowel('a', 110),                                           # mAp
+    '3': vowel('a', 150),                                           # bAd
+    '1': vowel('0', 130),                                           # bOther
+    '6': vowel('0', 100),                                           # jOb
+    '2': vowel('eI', 150),                                          # dAY
+    '4': vowel('aU', 170),                                          # nOW
+    '5': vowel('O:', 140),                                          # sAW
+    'e': vowel('E', 100),                                           # bEt
+    'E': vowel('i:', 120),                                          # bEAt
+    'i': vowel('I', 80),                                            # tIp
+    'I': vowel('aI', 160),                                          # bUY
+    'j': vowel('3:', 130),                                          # bIRd
+    'o': vowel('oU', 150),                                          # bOne
+    'O': vowel('OI', 180),                                          # cOIn
+    '7': vowel('U', 90),                                            # wOOd
+    'u': vowel('u:', 130),                                          # rUle
+    'U': vowel('V', 90),                                            # hUmdrUm
+    '8': dict(carrier="@j'u:h@", cut=['j', 'u:'], edge=(0, 0), dur=170, fade=4),  # Union
+    '9': dict(carrier="@j'U@h@", cut=['j', 'U@'], edge=(0, 0), dur=180, fade=4),  # cUrable
+    # consonants, between two schwas. A voiceless stop keeps 30 ms of its closure before
+    # the burst; a voiced one 30 ms of its voice bar; both keep the start of the
+    # transition into the next vowel.
+    'b': consonant('b', edge=(-40, 0)),
+    'd': consonant('d', edge=(-40, 0)),
+    'g': consonant('g', edge=(-40, 0)),
+    'p': consonant('p', edge=(30, 0)),
+    't': consonant('t', edge=(30, 0)),
+    'k': consonant('k', edge=(30, 0)),
+    'c': consonant('tS', edge=(30, 0)),                             # CHin
+    'G': consonant('dZ', edge=(-40, 0)),                            # Gem
+    'f': consonant('f', dur=90),
+    'v': consonant('v', dur=60),
+    's': consonant('s', dur=100),
+    'z': consonant('z', dur=80),
+    'S': consonant('S', dur=100),                                   # SHy
+    'T': consonant('D', dur=50),                                    # THen
+    'H': consonant('T', dur=90),                                    # THirteen
+    'h': consonant('h', dur=60),
+    'm': consonant('m', dur=70),
+    'n': consonant('n', dur=65),
+    'N': consonant('N', dur=70, carrier="s'IN@"),                   # siNG
+    'l': consonant('l', dur=65),
+    'r': consonant('r', dur=70),
+    'w': consonant('w', dur=70),
+    'W': dict(carrier="@w'Vn", cut=['w', 'V'], edge=(0, 0), dur=140, fade=3),  # ONe
 }
 PAUSE_MS = 25            # the code 0
 LOUDNESS = 0.30          # RMS of the loudest 20 ms of every carrier, of full scale
@@ -192,12 +205,46 @@ def make_unit(espeak, unit):
     scale = PLAY_RATE / SYNTH_RATE
     gain = LOUDNESS / loudest_rms(x, ms_to_samples(20))
     start, end = phoneme_span(phonemes, unit['cut'], len(samples))
-    start = round(start * scale) + ms_to_samples(unit['trim'][0])
-    end = round(end * scale) - ms_to_samples(unit['trim'][1])
+    start = max(0, round(start * scale) - ms_to_samples(unit['edge'][0]))
+    end = min(len(x), round(end * scale) + ms_to_samples(unit['edge'][1]))
     y = [v * gain for v in x[start:end]]
+    if unit['dur'] is not None:
+        y = shorten(y, ms_to_samples(unit['dur']))
     mean = sum(y) / len(y)
     y = [v - mean for v in y]
     return apply_fades(y, ms_to_samples(unit['fade']))
+
+
+def pitch_period(y):
+    """The lag of the strongest self-similarity between 2.5 and 12 ms, or 5 ms for a
+    sound without a clear period (noise)."""
+    lo, hi = ms_to_samples(2.5), ms_to_samples(12)
+    mid = y[len(y) // 4: len(y) * 3 // 4]
+    energy = sum(v * v for v in mid) or 1.0
+    best, best_lag = 0.0, ms_to_samples(5)
+    for lag in range(lo, min(hi, len(mid) // 2)):
+        r = sum(a * b for a, b in zip(mid, mid[lag:])) / energy
+        if r > best:
+            best, best_lag = r, lag
+    return best_lag if best > 0.5 else ms_to_samples(5)
+
+
+def shorten(y, target):
+    """Drops whole periods, evenly spread, each join overlapped over one period, until
+    the sound is no longer than target."""
+    p = pitch_period(y)
+    count = max(0, (len(y) - target + p - 1) // p)
+    if count == 0:
+        return y
+    margin = min(len(y) // 5, 2 * p)
+    room = len(y) - 2 * margin - 2 * p
+    count = min(count, max(0, room // p))
+    out = list(y)
+    for n in reversed(range(count)):
+        q = margin + (room - count * p) * (n + 1) // (count + 1) + n * p
+        joined = [out[q + i] * (1 - i / p) + out[q + p + i] * (i / p) for i in range(p)]
+        out[q:q + 2 * p] = joined
+    return out
 
 
 def ms_to_samples(ms):
