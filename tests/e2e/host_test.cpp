@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "support/run_program.h"
 #include "support/words_file.h"
@@ -33,9 +37,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override { UseWords({}); }
-  // Every word the menu speaks, HELLO and THERE, and the words given as they are, all silent.
-  void UseWords(std::initializer_list<std::string> more) {
-    std::string words = testing::SilentWords(
+  // Every word the menu speaks, HELLO and THERE, and the words given as they are, all silent;
+  // after the entries of first, which come before them and so are found first.
+  void UseWords(std::initializer_list<std::string> more, const std::string& first = "") {
+    std::string words = first + testing::SilentWords(
         {"I DONT KNOW A RESPONSE FOR", "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE",
          "IT IS GOOD TO KNOW SOME THINGS", "HELLO THERE"});
     for (const auto& word : more) words += "\"" + word + "\",\r\n";
@@ -154,6 +159,75 @@ TEST_F(HostTest, SignalsWhileAStartUpErrorWaitsForItsKey) {
   EXPECT_EQ(Run("", {SIGTERM, "return to system"}).status, 143);
   EXPECT_EQ(Run("", {SIGHUP, "return to system"}).status, 129);
   EXPECT_EQ(Run("", {SIGINT, "return to system"}).status, 1);
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t Field32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
+  return value;
+}
+
+// The samples of a wave file whose header has the plain 44-byte form.
+std::string Samples(const std::string& wave) { return wave.substr(44, Field32(wave, 40)); }
+
+// HELLO spelt with the sound code a twice: the capture holds a.wav's samples twice, under
+// a header completed however the program ended.
+TEST_F(HostTest, TheSoundCaptureIsCompletedHoweverTheProgramEnds) {
+  UseWords({}, "\"HELLO\",\"aa\"\r\n");
+  const std::string a = Samples(Contents(drive.path() / "compiler" / "a.wav"));
+  ASSERT_FALSE(a.empty());
+  const std::filesystem::path capture = drive.path() / "capture.wav";
+  std::vector<std::string> options = testing::StreamOptions(drive.path());
+  options.insert(options.end(), {"--audio-out", capture.string()});
+  const struct {
+    const char* name;
+    std::string input;
+    std::optional<SignalAfter> signal;
+    int status;
+  } cases[] = {
+      {"end of input", "hello\n", std::nullopt, 0},
+      {"Ctrl+C", "hello\n\x03", std::nullopt, 130},
+      {"SIGTERM", "hello\n", SignalAfter{SIGTERM, "Continue.? "}, 143},
+      {"OFF", "hello\n\nstop\noff\n", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = c.signal ? RunProgram(options, c.input, *c.signal, {}, 20)
+                                 : RunProgram(options, c.input, {}, 20);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    const std::string wave = Contents(capture);
+    ASSERT_GE(wave.size(), 44u) << c.name;
+    EXPECT_EQ(Field32(wave, 4), wave.size() - 8) << c.name;
+    EXPECT_EQ(Field32(wave, 40), wave.size() - 44) << c.name;
+    EXPECT_EQ(wave.substr(44), a + a) << c.name;
+  }
+}
+
+// A host that cannot be set up says why in one line and ends with 1, before any output.
+TEST_F(HostTest, HostSetUpFailuresAreOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string error;
+  } cases[] = {
+      {{"--console", "stream"}, {"HOME", "XDG_DATA_HOME"},
+       "votri: cannot find drive C: HOME is not set; use --drive-c DIR\n"},
+      {{"--drive-c", drive.path().string(), "--console", "terminal", "--audio", "none"}, {},
+       "votri: the terminal console needs a terminal on stdin and stdout\n"},
+      {{"--drive-c", drive.path().string(), "--audio", "none", "--audio-out", "/nonexistent/c.wav"},
+       {},
+       "votri: cannot create /nonexistent/c.wav: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = RunProgram(c.args, "hello\n", c.env, 20);
+    EXPECT_EQ(r.status, 1) << c.error;
+    EXPECT_EQ(r.out, "") << c.error;
+    EXPECT_EQ(r.err, c.error);
+  }
 }
 
 // CR LF and CR alone end a line, Tab enters blanks, 0x08 and 0x7F remove the character

@@ -53,12 +53,12 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
   return env;
 }
 
-RunResult Run(const std::vector<std::string>& args, const std::string& input,
-              const std::optional<SignalAfter>& signalAfter,
+RunResult Run(const std::filesystem::path& binary, const std::vector<std::string>& args,
+              const std::string& input, const std::optional<SignalAfter>& signalAfter,
               const std::vector<std::string>& extraEnv, int timeoutSeconds) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argv{VOTRI_BINARY};
+  std::vector<std::string> argv{binary.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   auto env = ChildEnvironment(extraEnv);
   auto argp = Pointers(argv);
@@ -132,14 +132,15 @@ RunResult Run(const std::vector<std::string>& args, const std::string& input,
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
-                     const std::vector<std::string>& extraEnv, int timeoutSeconds) {
-  return Run(args, input, std::nullopt, extraEnv, timeoutSeconds);
+                     const std::vector<std::string>& extraEnv, int timeoutSeconds,
+                     const std::filesystem::path& binary) {
+  return Run(binary, args, input, std::nullopt, extraEnv, timeoutSeconds);
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
                      const SignalAfter& signal, const std::vector<std::string>& extraEnv,
                      int timeoutSeconds) {
-  return Run(args, input, signal, extraEnv, timeoutSeconds);
+  return Run(VOTRI_BINARY, args, input, signal, extraEnv, timeoutSeconds);
 }
 
 std::vector<std::string> StreamOptions(const std::filesystem::path& drive) {
