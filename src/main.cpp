@@ -23,9 +23,9 @@ AudioMode ToAudioMode(const std::string& name) {
   return AudioMode::Auto;
 }
 
-// Everything the program runs on, built in the order each part needs the others. Members
-// are destroyed in reverse: the files close and the capture completes before the terminal
-// is given back.
+// Everything the program runs on, built in the order each part needs the others. Close
+// closes the files and completes the capture before the terminal is given back; when set-up
+// or the run fails, the members' destructors do the same in reverse order.
 class Host {
  public:
   explicit Host(const HostOptions& options)
@@ -66,9 +66,11 @@ class Host {
     return LocateDriveC(option, LinuxEnvironment, FindVoiceBank(ExecutableFolder()));
   }
 
+  // First, so that the audio device and the consoles keep its handlers, and a closed
+  // stderr cannot kill the set-up with SIGPIPE.
+  SignalWatch signals_;
   Drive drive_;
   std::unique_ptr<Pc> pc_;
-  SignalWatch signals_;
   Screen screen_;
   std::unique_ptr<ConsoleBackend> backend_;
 };
