@@ -1,6 +1,7 @@
 // Teaching a word that is not in the word list: the user spells it in sound codes, hears
 // it, confirms, and the word is appended to the taught-words file and the list reloaded.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,21 @@ constexpr std::array<LegendLine, 22> kLegend{{
     {"W  as in We:        w", "W  as in ONe:       W"},
     {"Z  as in raISE:     z", "Pause (about 25ms): 0"},
 }};
+
+constexpr std::string_view kCannotStore =
+    "This word cannot be written to the word list file: it holds a double quote.";
+
+// Plain lines read back as one field each unless the text holds a comma or a line end, or
+// would begin a quoted field; such a text is written in double quotes. A text that needs
+// the quotes but holds a double quote itself cannot be written so that it reads back, and
+// would shift every later pair of the file: it is not written at all.
+std::optional<std::string> FileLine(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  const bool quoteFirst = first != std::string::npos && text[first] == '"';
+  if (!quoteFirst && text.find_first_of(",\r\n") == std::string::npos) return text + "\r\n";
+  if (text.find('"') == std::string::npos) return '"' + text + "\"\r\n";
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -90,10 +106,16 @@ bool Speech::PlayTypedCodes(std::string_view codes) {
 
 void Speech::SaveTaughtWord(const std::string& word, const std::string& codes) {
   console_.PrintLine("Teaching the program a new word...");
+  const auto wordLine = FileLine(word);
+  const auto codesLine = FileLine(codes);
+  if (!wordLine || !codesLine) {
+    console_.PrintLine(kCannotStore);
+    return;
+  }
   const int channel = dos_.FreeFile();
   dos_.Open(channel, std::string(kTaughtWordsPath), FileMode::Append);
-  dos_.Write(channel, word + "\r\n");
-  dos_.Write(channel, codes + "\r\n");
+  dos_.Write(channel, *wordLine);
+  dos_.Write(channel, *codesLine);
   dos_.CloseAll();
   console_.PauseSeconds(1);
   console_.PrintLine("Re-loading word list...");

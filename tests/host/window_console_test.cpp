@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 class WindowConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     try {
       window_ = std::make_unique<WindowConsole>(signals_);
     } catch (const std::runtime_error& e) {

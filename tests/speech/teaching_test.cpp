@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/console.h"
+
 #include "speech_fixture.h"
 
 namespace votri::testing {
@@ -116,6 +118,38 @@ TEST_F(TeachingTest, EmptyCodesConfirmedAreSavedAndSpeakNothing) {
   EXPECT_EQ(TaughtFile(), kStartWords + "hush\r\n\r\n");
   EXPECT_EQ(Spoken("hush"), Names{"c0.wav"});
   EXPECT_TRUE(screen.keys.empty());
+}
+
+// Written plainly, a comma would split the word into two fields and shift every later
+// pair, so that the next reload fails with error 62; such a word is written in quotes.
+TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
+  for (const std::string word : {"well,", "why,not"}) {
+    screen.keys.TypeLine("\"w,l\"");
+    screen.keys.TypeLine("Y");
+    speech.TeachWord(word);
+    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l                 ");
+  }
+  EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\n\"w,l\"\r\n\"why,not\"\r\n\"w,l\"\r\n");
+  EXPECT_EQ(speech.FindWord("HELLO"), 2);
+}
+
+// A lone double quote at the start would open a quoted field that runs on through the
+// rest of the file; such a word cannot be written in any form, so nothing is stored.
+TEST_F(TeachingTest, WordThatCannotReadBackIsNotStored) {
+  for (const std::string word : {"\"hello", "\"hi,", "say\"so,"}) {
+    screen.keys.TypeLine("h");
+    screen.keys.TypeLine("Y");
+    speech.TeachWord(word);
+    const auto lines = screen.LinesSinceClear();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{
+                  "Teaching the program a new word...",
+                  "This word cannot be written to the word list file: it holds a double quote.",
+                  "ADDING TO FILE DONE!"}))
+        << word;
+  }
+  EXPECT_EQ(TaughtFile(), kStartWords);
+  EXPECT_EQ(speech.FindWord("HELLO"), 2);
 }
 
 TEST_F(TeachingTest, ReloadTakesTheTaughtWordsFileInPlaceOfTheStartUpList) {

@@ -1,7 +1,6 @@
 #pragma once
 // The console over plain byte streams: the text placed on the screen is written as it is,
 // one line per row, and the input is read a byte at a time as keys.
-#include <deque>
 #include <optional>
 #include <string>
 

@@ -58,6 +58,9 @@ std::string PcKeyForCursesKey(int code) {
 }
 
 TerminalConsole::TerminalConsole(SignalWatch& signals) : signals_(signals) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("the terminal console needs a terminal on stdin and stdout");
+  }
   UseUtf8Characters();
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
