@@ -63,7 +63,7 @@ std::string Words() {
        "ONE ITEM FOUND THE SORT WILL BE SKIPPED THIS TIME", "ANALIZING DATA",
        "SORRY BUT THERE IS NO DATA TO ANALYSE", "SAVEING DATA", "FILE ERROR",
        "THERE WAS AN ERROR", "GOOD BYE", "SORRY DISK IS FULL", "I ONLY LEARN WHAT YOU TEACH ME",
-       "HOW ARE YOU WHO HELLO HI WELL OK THERE"});
+       "HOW ARE YOU WHO HELLO HI WELL OK THERE FINE"});
 }
 
 // The menu prompt and the line typed at it, as the stream shows them.
@@ -452,6 +452,47 @@ TEST_F(TableCommands, NamesClimbingOutOfTheFolderStayOnTheDrive) {
   EXPECT_EQ(out.find("OUT"), std::string::npos);
   EXPECT_EQ(ReadBytes(drive() / "copy.dat"), "IN,SIDE\r\n");
   EXPECT_FALSE(fs::exists(outside.path() / "copy.dat"));
+}
+
+// ---- The error trap beyond the table files ----
+
+// Teaching the unknown word ZEBRA ends in a failed append when SPKFILES is missing.
+constexpr std::string_view kTeachZebra = "zebra\n\ny\n";
+constexpr std::string_view kZebraAppend =
+    "was this correct ''zebra''?  (Y/N)? y\n"
+    "Teaching the program a new word...\n";
+
+TEST_F(TableCommands, ErrorsOutsideTheTrapEndTheProgram) {
+  fs::remove_all(drive() / "compiler" / "SPKFILES");
+  WriteTable("entries", "A,B\r\n");
+  // Before any LOAD, and after one that ran to its end.
+  for (const std::string before : {"", "load\nentries\n"}) {
+    const testing::RunResult r = testing::RunProgram(
+        {"--drive-c", drive().string(), "--console", "stream", "--audio", "none"},
+        before + std::string(kTeachZebra) + Keys(1));
+    EXPECT_EQ(r.status, 1);
+    const std::string stop =
+        std::string(kZebraAppend) + "Path not found\n\nHit any key to return to system\n";
+    EXPECT_EQ(Tail(r.out, stop.size()), stop) << before;
+  }
+}
+
+TEST_F(TableCommands, AnAbandonedLoadLeavesTheTrapArmed) {
+  fs::remove_all(drive() / "compiler" / "SPKFILES");
+  WriteTable("short", "A,B\r\nC\r\n");
+  // The failed append is a file error reported with the table file's name; the statement
+  // dialogue goes on with its next step and stores the response.
+  const std::string out = Run("load\nshort\n" + Keys(1) + "\n" + std::string(kTeachZebra) +
+                              Keys(1) + "fine\nzebra\n\n");
+  const std::string expected =
+      std::string(kZebraAppend) +
+      "ErrorHandler Says....\n"
+      "A file you wanted to process, c:\\compiler\\short.dat\n"
+      "Could not be found/created.\n" +
+      std::string(kPause) + "Type a response or Just Press \"ENTER\" To Continue.? fine\n" +
+      Typed("zebra") + "\nIt took  1 thought cycles to determine that\n\n"
+      "FINE.\nChange,Delete,or enter? \n" + std::string(kPrompt);
+  EXPECT_EQ(Tail(out, expected.size()), expected);
 }
 
 // Names whose lookups, done in this order on an empty table, fill every slot.
