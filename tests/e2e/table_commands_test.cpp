@@ -313,14 +313,16 @@ TEST_F(TableCommands, AnalysisOfAnEmptyOrOnlyDeletedTable) {
 
 TEST_F(TableCommands, SaveWritesSlotOrderAndALoadIntoAnEmptyTableReproducesIt) {
   // File order is not slot order: WHO ARE YOU takes home slot 252, HOW ARE YOU 253.
-  WriteTable("source", "abc,def\r\nWHO ARE YOU,WELL\r\nHOW ARE YOU,FINE\r\n");
+  // Bytes above 127 go through unchanged.
+  WriteTable("source", "abc,def\r\nWHO ARE YOU,WELL\r\n\xE9T\xE9,CAF\xE9\r\nHOW ARE YOU,FINE\r\n");
   const std::string first =
       Run("load\nsource\nhello\ngreetings\ndump\n" + Keys(25) + "save\nsaved\n");
   const std::string save =
       Typed("save") + "Name of file to save data to:? saved\n" + std::string(kPrompt);
   EXPECT_EQ(Tail(first, save.size()), save);
   EXPECT_EQ(ReadBytes(TablePath("saved")),
-            "WHO ARE YOU,WELL\r\nHOW ARE YOU,FINE\r\nHELLO,GREETINGS\r\nabc,def\r\n");
+            "WHO ARE YOU,WELL\r\nHOW ARE YOU,FINE\r\nHELLO,GREETINGS\r\n\xE9T\xE9,CAF\xE9\r\n"
+            "abc,def\r\n");
 
   const std::string second = Run("load\nsaved\ndump\n" + Keys(25));
   const std::string dump = Between(second, "dump\n", kPrompt);
@@ -401,6 +403,10 @@ TEST_F(TableCommands, LoadReadsFieldsAsTheFileHoldsThem) {
        "A file you wanted to process, c:\\compiler\\a*b.dat\n"
        "Could not be found/created.\n" +
            std::string(kPause) + std::string(kPrompt)},
+      {"a last Input STOP without its Response: the chat goes on after the abandon", "stop2",
+       "A,B\r\nSTOP\r\n", Keys(1) + "\n\n",
+       std::string(kError62) + std::string(kEmptyChatTurn) + std::string(kEmptyChatTurn) +
+           "your statement ? "},
       {"a last Input STOP ends the menu", "stop", "A,B\r\nSTOP,GO\r\n", "\n",
        std::string(kEmptyChatTurn) + "your statement ? "},
   };
@@ -410,6 +416,15 @@ TEST_F(TableCommands, LoadReadsFieldsAsTheFileHoldsThem) {
               Typed("load") + "Name of file to load:? " + c.name + "\n" + c.shown)
         << c.what;
   }
+}
+
+TEST_F(TableCommands, LoadReclaimsADeletedSlotOnTheWay) {
+  WriteTable("who", "WHO ARE YOU,WELL\r\n");
+  const std::string out =
+      Run("how are you\nfine\nhow are you\nd\nload\nwho\nsort\n" + Keys(1));
+  EXPECT_EQ(Between(out, "Name of file to load:? who\n", kPrompt),
+            "We are reclaiming unused space!  Ain't it great!\n");
+  EXPECT_NE(out.find(SortRow(0, "WHO ARE YOU", "WELL", 252)), std::string::npos) << out;
 }
 
 TEST_F(TableCommands, ADiskFullDuringASaveKeepsTheOldFile) {
