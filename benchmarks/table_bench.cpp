@@ -33,8 +33,8 @@ ResponseTable FullTable() {
   ResponseTable table;
   for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) {
     const int scrambled = (slot * 367) % ResponseTable::kSlotCount;
-    table.at(slot) = Slot{"WHAT DO YOU THINK ABOUT NUMBER " + std::to_string(scrambled),
-                          "I THINK IT IS FINE"};
+    table.at(slot) =
+        Slot{"WHAT DO YOU THINK ABOUT NUMBER " + std::to_string(scrambled), "I THINK IT IS FINE"};
   }
   return table;
 }

@@ -1,1 +1,106 @@
-int main() { return 0; }
+// votri: the host's options, drive C, the console, the emulated PC, then the program.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/console.h"
+#include "app/program.h"
+#include "app/program_exit.h"
+#include "host/dos/drive.h"
+#include "host/dos/drive_location.h"
+#include "host/options.h"
+#include "host/pc/pc.h"
+#include "host/screen/console_backend.h"
+#include "sound/sound_card.h"
+
+namespace votri {
+namespace {
+
+AudioMode ToAudioMode(const std::string& name) {
+  if (name == "device") return AudioMode::Device;
+  if (name == "none") return AudioMode::None;
+  return AudioMode::Auto;
+}
+
+// Everything the program runs on, built in the order each part needs the others. Members
+// are destroyed in reverse: the files close and the capture completes before the terminal
+// is given back.
+class Host {
+ public:
+  explicit Host(const HostOptions& options)
+      : drive_(DriveRoot(options)),
+        pc_(MakePc({ToAudioMode(options.audio), options.audioOut.value_or(""),
+                    drive_.Environment("BLASTER")})),
+        backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), signals_)) {
+    backend_->Attach(screen_);
+  }
+
+  int Run() {
+    Console console(screen_, *backend_);
+    SoundCard card(console, drive_, *pc_);
+    Program program(console, drive_, card, [&card] {
+      card.SetSoundBase(card.GetBlasterPort());
+      return card.soundBase();
+    });
+    try {
+      program.Run();
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    } catch (const InputEnded&) {
+      return kExitNormal;
+    }
+  }
+
+  // Closes every file, completes the capture and gives the terminal back.
+  void Close() {
+    drive_.CloseAll();
+    pc_->Finish();
+    backend_->Restore();
+  }
+
+ private:
+  static std::filesystem::path DriveRoot(const HostOptions& options) {
+    std::optional<std::filesystem::path> option;
+    if (options.driveC) option = *options.driveC;
+    return LocateDriveC(option, LinuxEnvironment, FindVoiceBank(ExecutableFolder()));
+  }
+
+  Drive drive_;
+  std::unique_ptr<Pc> pc_;
+  SignalWatch signals_;
+  Screen screen_;
+  std::unique_ptr<ConsoleBackend> backend_;
+};
+
+int Main(int argc, char** argv) {
+  const auto parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
+  if (!parsed.error.empty()) {
+    std::cerr << parsed.error << "\n" << Usage();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << "votri " << VOTRI_VERSION << "\n";
+    return 0;
+  }
+  try {
+    Host host(parsed.options);
+    const int status = host.Run();
+    host.Close();
+    return status;
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::exception& e) {
+    std::cerr << "votri: " << e.what() << "\n";
+    return kExitFatal;
+  }
+}
+
+}  // namespace
+}  // namespace votri
+
+int main(int argc, char** argv) { return votri::Main(argc, argv); }

@@ -1,5 +1,8 @@
 #include "app/error_trap.h"
 
+#include <algorithm>
+#include <array>
+
 #include "app/console.h"
 #include "app/program_exit.h"
 #include "host/dos/dos.h"
@@ -9,14 +12,10 @@ namespace votri {
 
 namespace {
 
-bool IsFileGroup(int number) {
-  switch (number) {
-    case 52: case 53: case 64: case 68: case 75: case 76:
-      return true;
-    default:
-      return false;
-  }
-}
+// The errors after which the interrupted work can go on with its next step.
+constexpr std::array kFileGroup{53, 76, 68, 52, 64, 75};
+
+bool IsFileGroup(int number) { return std::ranges::find(kFileGroup, number) != kFileGroup.end(); }
 
 constexpr int kDiskFull = 61;
 

@@ -40,38 +40,46 @@ Decimal RoundToSeven(float magnitude) {
 }
 
 std::string TwoDigitExponent(int x) {
-  std::string sign = x < 0 ? "-" : "+";
-  std::string digits = std::to_string(std::abs(x));
-  if (digits.size() < 2) digits = "0" + digits;
-  return sign + digits;
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%02d", x < 0 ? '-' : '+', std::abs(x));
+  return text;
 }
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on some concatenations of temporaries.
 std::string SingleDigits(float value) {
   if (value == 0.0f) return "0";
   const Decimal d = RoundToSeven(std::fabs(value));
   const int n = static_cast<int>(d.digits.size());
   const int e = d.exponent;
+  std::string text;
   if (std::abs(e) > 7 || n + e > 7) {
-    std::string text = d.digits.substr(0, 1);
-    if (n > 1) text += "." + d.digits.substr(1);
-    return text + "E" + TwoDigitExponent(e + n - 1);
+    text.append(d.digits, 0, 1);
+    if (n > 1) text.append(".").append(d.digits, 1);
+    return text.append("E").append(TwoDigitExponent(e + n - 1));
   }
-  if (e >= 0) return d.digits + std::string(e, '0');
-  if (n + e > 0) return d.digits.substr(0, n + e) + "." + d.digits.substr(n + e);
-  return "." + std::string(-(n + e), '0') + d.digits;
+  if (e >= 0) return text.append(d.digits).append(static_cast<std::size_t>(e), '0');
+  if (n + e > 0) {
+    const auto whole = static_cast<std::size_t>(n + e);
+    return text.append(d.digits, 0, whole).append(".").append(d.digits, whole);
+  }
+  return text.append(".").append(static_cast<std::size_t>(-(n + e)), '0').append(d.digits);
 }
 
 }  // namespace
 
 std::string NumberText(Number n) {
+  std::string text;
   if (n.single()) {
     const float v = n.value();
-    return (std::signbit(v) && v != 0.0f ? "-" : " ") + SingleDigits(v);
+    text.push_back(std::signbit(v) && v != 0.0f ? '-' : ' ');
+    return text.append(SingleDigits(v));
   }
   const auto w = n.whole();
+  text.push_back(w < 0 ? '-' : ' ');
   // The magnitude is formed unsigned so that the most negative value has one too.
-  if (w < 0) return "-" + std::to_string(0ULL - static_cast<unsigned long long>(w));
-  return " " + std::to_string(w);
+  const auto magnitude = w < 0 ? 0ULL - static_cast<unsigned long long>(w)
+                               : static_cast<unsigned long long>(w);
+  return text.append(std::to_string(magnitude));
 }
 
 }  // namespace votri

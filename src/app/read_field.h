@@ -1,13 +1,13 @@
 #pragma once
-// Splits a text file into fields: the reader that the table file and the word list share.
+// The text-file reader: a file open for reading is a sequence of fields separated by
+// commas and line ends; each call takes the next field.
 #include <string>
+
+#include "host/dos/dos.h"
 
 namespace votri {
 
-class Dos;
-
-// The next field of the text file open for reading on channel. Error 62 when no
-// character but blanks is left.
+// The next field of the file on the channel; DosError 62 when only blanks are left.
 std::string ReadField(Dos& dos, int channel);
 
 }  // namespace votri

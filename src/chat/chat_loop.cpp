@@ -9,6 +9,14 @@
 #include "speech/speaker.h"
 
 namespace votri {
+namespace {
+
+// Names the rule in a stop message.
+std::string RuleWhere(std::size_t rowNumber) {
+  return "ChatLoop, reply rule " + std::to_string(rowNumber);
+}
+
+}  // namespace
 
 ChatLoop::ChatLoop(Console& console, Speaker& speaker, ErrorTrap& trap, Dos& dos)
     : console_(console), speaker_(speaker), trap_(trap), dos_(dos) {}
@@ -38,7 +46,7 @@ void ChatLoop::RunReplyRules(const std::string& upperStatement) {
   for (std::size_t row = 0; row < ReplyRules.size(); ++row) {
     const ReplyRule& rule = ReplyRules[row];
     if (upperStatement != rule.statement) continue;
-    trap_.Step([&] { Perform(rule, row + 1); });
+    trap_.Step([&] { Perform(rule, row + 1); }, RuleWhere(row + 1));
   }
 }
 
@@ -59,8 +67,7 @@ void ChatLoop::Perform(const ReplyRule& rule, std::size_t rowNumber) {
 
 void ChatLoop::Halt(std::size_t rowNumber) {
   console_.BeginNewLine();
-  console_.FatalStop("STOP", "ChatLoop, reply rule " + std::to_string(rowNumber),
-                     kExitNormal);
+  console_.FatalStop("STOP", RuleWhere(rowNumber), kExitNormal);
 }
 
 void ChatLoop::End() {

@@ -63,8 +63,7 @@ float PercentFull(float n) {
   return std::floor(share);
 }
 
-void PrintAccess(std::string_view label, int seeks, const std::string& input,
-                 Console& console) {
+void PrintAccess(std::string_view label, int seeks, const std::string& input, Console& console) {
   console.PrintText(label);
   console.PrintNumber(seeks);
   console.PrintText("Seeks On ");

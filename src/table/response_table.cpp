@@ -8,9 +8,8 @@ namespace votri {
 namespace {
 
 int ComputeMaxProbe() {
-  return static_cast<int>(std::floor(std::log(double{ResponseTable::kArraySize}) /
-                                         std::log(2.0) +
-                                     2.0));
+  return static_cast<int>(
+      std::floor(std::log(double{ResponseTable::kArraySize}) / std::log(2.0) + 2.0));
 }
 
 }  // namespace

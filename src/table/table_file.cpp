@@ -2,10 +2,10 @@
 
 #include "app/console.h"
 #include "app/error_trap.h"
+#include "app/read_field.h"
 #include "host/dos/dos.h"
 #include "speech/speaker.h"
 #include "table/listings.h"
-#include "app/read_field.h"
 #include "table/response_table.h"
 
 namespace votri {

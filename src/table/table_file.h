@@ -14,8 +14,7 @@ class Speaker;
 
 class TableFile {
  public:
-  TableFile(ResponseTable& table, Console& console, Speaker& speaker, Dos& dos,
-            ErrorTrap& trap);
+  TableFile(ResponseTable& table, Console& console, Speaker& speaker, Dos& dos, ErrorTrap& trap);
 
   // Asks for a name and writes every used slot to it.
   void SaveTable();

@@ -142,7 +142,8 @@ TEST_F(ErrorTrapTest, ErrorInAStepRunByTheHandlerIsNotHandledAgain) {
   // Speech that guards its own file work with a step of the trap.
   speaker.failure = [this] { trap.Step(Fails(53)); };
   EXPECT_EQ(ExitStatus(Fails(62)), kExitFatal);
-  EXPECT_TRUE(recorder.text.ends_with("File not found in ErrorHandler\n\nHit any key to return to system\n"));
+  EXPECT_TRUE(recorder.text.ends_with(
+      "File not found in ErrorHandler\n\nHit any key to return to system\n"));
   EXPECT_EQ(recorder.text.find("A file you wanted"), std::string::npos);
 }
 

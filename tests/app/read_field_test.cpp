@@ -2,66 +2,103 @@
 
 #include <gtest/gtest.h>
 
-#include "support/memory_dos.h"
+#include <string>
+#include <vector>
 
-namespace votri::testing {
+#include "host/dos/drive.h"
+#include "support/temp_drive.h"
+
+namespace votri {
 namespace {
 
-constexpr int kChannel = 1;
+using testing::DosErrorOf;
+using Fields = std::vector<std::string>;
 
-// Every field of a file of these bytes, read until the reader reports 62.
-std::vector<std::string> Fields(const std::string& bytes) {
-  MemoryDos dos;
-  dos.SetFile("c:\\compiler\\f.dat", bytes);
-  dos.Open(kChannel, "c:\\compiler\\f.dat", FileMode::Input);
-  std::vector<std::string> fields;
-  for (int guard = 0; guard < 100; ++guard) {
-    try {
-      fields.push_back(ReadField(dos, kChannel));
-    } catch (const DosError& error) {
-      EXPECT_EQ(error.number(), 62);
-      return fields;
-    }
+class ReadFieldTest : public ::testing::Test {
+ protected:
+  // Every field of a file holding the bytes, read until the file is at its end.
+  Fields FieldsOf(const std::string& bytes) {
+    temp.Write("f.dat", bytes);
+    drive.Open(1, "f.dat", FileMode::Input);
+    Fields fields;
+    while (!drive.AtEnd(1)) fields.push_back(ReadField(drive, 1));
+    drive.Close(1);
+    return fields;
   }
-  ADD_FAILURE() << "no end of file";
-  return fields;
-}
 
-using V = std::vector<std::string>;
-using namespace std::string_literals;
+  testing::TempDrive temp;
+  Drive drive{temp.root()};
+};
 
-TEST(ReadField, FieldRules) {
-  struct Case {
-    std::string bytes;
-    V fields;
-  };
-  const std::vector<Case> cases{
+TEST_F(ReadFieldTest, FieldsEndAtCommasAndLineEnds) {
+  const std::pair<std::string, Fields> cases[] = {
       {"HELLO,HI THERE\r\n", {"HELLO", "HI THERE"}},
+      {"HELLO,HI THERE\r\nHOW ARE YOU,FINE\r\n", {"HELLO", "HI THERE", "HOW ARE YOU", "FINE"}},
       {"   \r\n", {""}},
-      {"\r\n\r\n", {"", ""}},
-      {"A,,B", {"A", "", "B"}},
-      {"", {}},
-      {"   ", {}},
-      // An LF alone never ends a field; a CR right after a dropped LF is dropped too.
-      {"A,1\nB,2\nC,3", {"A", "1B", "2C", "3"}},
-      {"A\n\rB\r\n", {"AB"}},
-      {"A\n\r\rB", {"A", "B"}},
-      {"A\0B,C\0\r\n"s, {"AB", "C"}},
-      {" \t lead,trail \t  \r\n", {"lead", "trail \t"}},
-      {"\"A,B\"\r\nC", {"A,B", "C"}},
-      {"\"A\r\nB\"  ,C", {"A\r\nB", "C"}},
-      {"\"  kept  \"x", {"  kept  ", "x"}},
-      {"\"runs to the end", {"runs to the end"}},
-      {"\"a\"\r", {"a"}},
-      {"mid\"quote,x", {"mid\"quote", "x"}},
-      {"\xFF\x80,\x01", {"\xFF\x80", "\x01"}},
+      {"\r\n", {""}},
+      {"a,,b\r\n", {"a", "", "b"}},
+      {",x\r\n", {"", "x"}},
+      {"HELLO,HI THERE", {"HELLO", "HI THERE"}},  // no final line end
+      {"a\rb\r", {"a", "b"}},                     // lone CRs end fields
+      {"a\r\rb", {"a", "", "b"}},
+      {" \t lead,trail  \t  \r\n", {"lead", "trail  \t"}},
+      {"in side ,x", {"in side", "x"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Fields(c.bytes), c.fields) << c.bytes;
+  for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(FieldsOf(bytes), expected);
+  }
 }
 
-TEST(ReadField, ZeroBytesAreDroppedOnlyOutsideQuotes) {
-  EXPECT_EQ(Fields("\"a\0b\",c\0d"s), (V{"a\0b"s, "cd"}));
+TEST_F(ReadFieldTest, LineFeedsAndNulsAreDroppedFromPlainFields) {
+  const std::pair<std::string, Fields> cases[] = {
+      {"HELLO,HI THERE\nHOW ARE YOU,FINE\n", {"HELLO", "HI THEREHOW ARE YOU", "FINE"}},
+      {"a\n\rb,c", {"ab", "c"}},  // a CR right after a dropped LF is dropped too
+      {"a\n\n\rb\r", {"ab"}},
+      {"a\n \rb", {"a", "b"}},  // the blank stands between: the CR ends the field
+      {std::string("A\0B\0,\0C", 7), {"AB", "C"}},
+      {std::string("a\0\rb", 4), {"a", "b"}},
+      {"\n\n", {""}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(FieldsOf(bytes), expected);
+  }
+}
+
+TEST_F(ReadFieldTest, QuotedFieldsKeepEverythingUpToTheClosingQuote) {
+  const std::pair<std::string, Fields> cases[] = {
+      {"\"A,B\"\r\n", {"A,B"}},
+      {"\"A,B\",C\r\n", {"A,B", "C"}},
+      {"  \" x \r\n y \"  ,z", {" x \r\n y ", "z"}},
+      {"\"open to the end ", {"open to the end "}},
+      {"\"q\"rest,x", {"q", "rest", "x"}},  // text after the quote begins the next field
+      {"\"q\"\r\nnext", {"q", "next"}},
+      {"a\"b\",c", {"a\"b\"", "c"}},  // a quote inside a plain field is ordinary
+      {"\"\"", {""}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(FieldsOf(bytes), expected);
+  }
+}
+
+TEST_F(ReadFieldTest, AFieldHasNoLengthLimit) {
+  std::string big(10 * 1024 * 1024, 'x');
+  EXPECT_EQ(FieldsOf(big + ",y\r\n"), (Fields{big, "y"}));
+}
+
+TEST_F(ReadFieldTest, ReadingPastTheEndIsError62) {
+  for (const std::string bytes : {"", "   ", "HELLO\r\n", "\"A\"  "}) {
+    SCOPED_TRACE(bytes);
+    temp.Write("f.dat", bytes);
+    drive.Open(1, "f.dat", FileMode::Input);
+    while (!drive.AtEnd(1) && drive.PeekByte(1) != ' ') ReadField(drive, 1);
+    EXPECT_EQ(DosErrorOf([&] { ReadField(drive, 1); }), 62);
+    drive.Close(1);
+  }
+  EXPECT_EQ(DosErrorOf([&] { ReadField(drive, 1); }), 52);
 }
 
 }  // namespace
-}  // namespace votri::testing
+}  // namespace votri

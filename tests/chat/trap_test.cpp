@@ -1,6 +1,8 @@
 // Errors inside the reply rules go to the error trap, rule by rule.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/program_exit.h"
 #include "chat/chat_fixture.h"
 
 namespace votri::testing {
@@ -26,6 +28,22 @@ TEST_F(ChatTrap, OtherErrorAbandonsTheRestOfTheRules) {
   f.keys.Type("x");
   EXPECT_THROW(chat.Turn(), AbandonToChat);
   EXPECT_EQ(speaker.phrases, (Lines{"THERE WAS AN ERROR", "GOOD BYE"}));
+}
+
+TEST_F(ChatTrap, ErrorWhileNotArmedStopsNamingTheRule) {
+  speaker.failOn = "BECAUSE ITS MY DUTY";
+  speaker.failWith = 53;
+  f.keys.TypeLine("WHY");
+  f.keys.Type("x");
+  try {
+    chat.Turn();
+    FAIL() << "the error did not end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, kExitFatal);
+  }
+  const Lines lines = ScreensOf(f.recorder.text).back();
+  EXPECT_THAT(lines, ::testing::Contains("File not found in ChatLoop, reply rule 27"));
+  EXPECT_TRUE(speaker.phrases.empty());
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ std::string SilentWords(std::initializer_list<std::string_view> phrases) {
     for (std::string word; in >> word;) words.insert(word);
   }
   std::string file;
-  for (const auto& w : words) file += w + ",\r\n";
+  // Quoted, so that a word holding a comma stays one field.
+  for (const auto& w : words) file += "\"" + w + "\",\r\n";
   return file;
 }
 

@@ -7,7 +7,7 @@
 
 namespace votri::testing {
 
-// "WORD,\r\n" for every blank-separated word of every phrase, and [LONGPAUSE].
+// "\"WORD\",\r\n" for every blank-separated word of every phrase, and [LONGPAUSE].
 std::string SilentWords(std::initializer_list<std::string_view> phrases);
 
 }  // namespace votri::testing

@@ -30,15 +30,12 @@ struct AnalyseTableTest : ::testing::Test, Analysis {};
 TEST_F(AnalyseTableTest, WorkedExample) {
   FourEntries();
   ASSERT_EQ(table.FindSlot("YOU ARE WHO").seeks, 4);
-  EXPECT_EQ(Analyse(), (std::vector<std::string>{"Analysis Begins.... Please Wait.....",
-                                                 "Access Analysis.....",
-                                                 "Number Of Entries = 4 ",
-                                                 "Percent Full = 0 %",
-                                                 "Average Access = 2.25 Seeks.",
-                                                 "Standard Deviation = 1.299038 ",
-                                                 "Best Access = 1 Seeks On WZ.",
-                                                 "Worst Access = 4 Seeks On YOU ARE WHO.",
-                                                 kPause}));
+  EXPECT_EQ(
+      Analyse(),
+      (std::vector<std::string>{
+          "Analysis Begins.... Please Wait.....", "Access Analysis.....", "Number Of Entries = 4 ",
+          "Percent Full = 0 %", "Average Access = 2.25 Seeks.", "Standard Deviation = 1.299038 ",
+          "Best Access = 1 Seeks On WZ.", "Worst Access = 4 Seeks On YOU ARE WHO.", kPause}));
   EXPECT_EQ(speaker.phrases, std::vector<std::string>{"ANALIZING DATA"});
 }
 

@@ -44,8 +44,8 @@ TEST_F(DumpTableTest, ZonesAndWrappedRowsCountOnce) {
 
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(lines[0], Padded(" 0 ", 14) + Padded("HELLO", 14) + "HI THERE");
-  EXPECT_EQ(lines[1], Padded(" 1 ", 14) + "EXPLETIVE DELETED" + std::string(11, ' ') +
-                          "OLD ANSWER");
+  EXPECT_EQ(lines[1],
+            Padded(" 1 ", 14) + "EXPLETIVE DELETED" + std::string(11, ' ') + "OLD ANSWER");
   // A 70-character Input does not fit after the number: it takes a line of its own and
   // its zone advance begins yet another line for the Response.
   EXPECT_EQ(lines[2], Padded(" 2 ", 14));
@@ -82,11 +82,11 @@ TEST_F(SortedListingTest, OneEntrySkipsTheSort) {
             (std::vector<std::string>{
                 "Converting the data into a linear array....",
                 "1 item found, the sort will be skipped this time....",
-                Padded("Order", 14) + Padded("Input", 14) + Padded("Response", 14) +
-                    "Place in ta$",
+                Padded("Order", 14) + Padded("Input", 14) + Padded("Response", 14) + "Place in ta$",
                 Padded(" 0 ", 14) + Padded("HI", 14) + Padded("HELLO", 14) + " 316 ", kPause}));
-  EXPECT_EQ(speaker.phrases, (std::vector<std::string>{
-                                 "SORTING DATA", "ONE ITEM FOUND THE SORT WILL BE SKIPPED THIS TIME"}));
+  EXPECT_EQ(speaker.phrases,
+            (std::vector<std::string>{"SORTING DATA",
+                                      "ONE ITEM FOUND THE SORT WILL BE SKIPPED THIS TIME"}));
 }
 
 TEST_F(SortedListingTest, SortsByUnsignedBytesShorterFirst) {
@@ -105,10 +105,9 @@ TEST_F(SortedListingTest, SortsByUnsignedBytesShorterFirst) {
   EXPECT_EQ(lines[1], "Sorting 7 items.  Please Wait.....");
   std::vector<std::string> order;
   for (const std::string& row : Rows()) order.push_back(row.substr(14, 14));
-  EXPECT_EQ(order, (std::vector<std::string>{Padded("1 2", 14), Padded("AB", 14),
-                                             Padded("ABC", 14), Padded("HELLO", 14),
-                                             Padded("ZOO", 14), Padded("abc", 14),
-                                             Padded("\xE9t\xE9", 14)}));
+  EXPECT_EQ(order, (std::vector<std::string>{Padded("1 2", 14), Padded("AB", 14), Padded("ABC", 14),
+                                             Padded("HELLO", 14), Padded("ZOO", 14),
+                                             Padded("abc", 14), Padded("\xE9t\xE9", 14)}));
   EXPECT_EQ(Rows()[0], Padded(" 0 ", 14) + Padded("1 2", 14) + Padded("digits", 14) + " 531 ");
   EXPECT_EQ(Rows()[6], Padded(" 6 ", 14) + Padded("\xE9t\xE9", 14) + Padded("high", 14) + " 50 ");
   EXPECT_EQ(table.at(2).input, "ZOO");  // the table itself is not reordered
@@ -157,7 +156,8 @@ TEST_F(DumpTableTest, OfferDumpAsksUntilYesOrNo) {
   TableFixture f;
   f.keys.TypeLine("no thanks");
   OfferDump(f.table, f.console, f.speaker);
-  EXPECT_EQ(f.Lines(), std::vector<std::string>{"Do you want to see a data base dump (Y/N)? no thanks"});
+  EXPECT_EQ(f.Lines(),
+            std::vector<std::string>{"Do you want to see a data base dump (Y/N)? no thanks"});
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(ResponseTable, HashIsSquaredCodeSumModulo531) {
   EXPECT_EQ(ResponseTable::HashInput("HOW ARE YOU"), 252);
   EXPECT_EQ(ResponseTable::HashInput("WHO ARE YOU"), 252);
   EXPECT_EQ(ResponseTable::HashInput("HI"), 316);
-  EXPECT_EQ(ResponseTable::HashInput("WZ"), 0);  // 87 + 90 = 177
+  EXPECT_EQ(ResponseTable::HashInput("WZ"), 0);                                    // 87 + 90 = 177
   EXPECT_EQ(ResponseTable::HashInput(std::string(2, static_cast<char>(177))), 0);  // 354
   EXPECT_EQ(ResponseTable::HashInput(""), 0);
   // Codes count unsigned, and a sum beyond 46 340 squares without overflow.

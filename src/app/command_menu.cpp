@@ -1,0 +1,130 @@
+#include "app/command_menu.h"
+
+#include "app/console.h"
+#include "app/error_trap.h"
+#include "app/help.h"
+#include "speech/speaker.h"
+#include "table/analysis.h"
+#include "table/listings.h"
+#include "table/response_table.h"
+#include "table/table_file.h"
+
+namespace votri {
+
+std::string FirstLetter(const std::string& answer) {
+  std::string letter = Normalise(answer);
+  if (letter.size() > 1) letter.resize(1);
+  return letter;
+}
+
+CommandMenu::CommandMenu(Console& console, Speaker& speaker, ResponseTable& table,
+                         TableFile& files, ErrorTrap& trap)
+    : console_(console), speaker_(speaker), table_(table), files_(files), trap_(trap) {}
+
+void CommandMenu::Enter() { table_.FillProbeSteps(); }
+
+void CommandMenu::Run() {
+  while (!stopped()) {
+    console_.PrintLine("");
+    command_ = Normalise(console_.AskLine("Name/Help/Dump/Sort/Load/Save/Analyse/Stop"));
+    trap_.Step([this] { Dispatch(); });
+  }
+}
+
+void CommandMenu::Dispatch() {
+  if (command_ == "DUMP") {
+    DumpTable(table_, console_, speaker_);
+  } else if (command_ == "SORT") {
+    SortedListing(table_, console_, speaker_);
+  } else if (command_ == "ANALYSE") {
+    AnalyseTable(table_, console_, speaker_);
+  } else if (command_ == "HELP") {
+    ShowHelp(console_, speaker_);
+  } else if (command_ == "LOAD") {
+    files_.LoadTable(command_);
+  } else if (command_ == "SAVE") {
+    files_.SaveTable();
+  } else if (!command_.empty() && command_ != "STOP") {
+    StatementDialogue(command_);
+  }
+}
+
+void CommandMenu::StatementDialogue(const std::string& statement) {
+  const auto found = table_.FindSlot(statement);
+  console_.PrintLine("");
+  console_.PrintText("It took ");
+  console_.PrintNumber(found.seeks);
+  console_.PrintLine("thought cycles to determine that");
+  console_.PrintLine("");
+  if (found.seeks >= ResponseTable::kSeekLimit) {
+    TableFullDialogue(statement);
+  } else if (table_.at(found.slot).input == statement) {
+    KnownStatement(found.slot);
+  } else {
+    UnknownStatement(statement, found.slot, found.reusable);
+  }
+}
+
+// The table has no room on this statement's path: offer a dump and leave for the chat.
+void CommandMenu::TableFullDialogue(const std::string& statement) {
+  console_.PrintLine("The data base is full and/or needs to be resized");
+  OfferDump(table_, console_, speaker_);
+  std::string spoken = statement;
+  speaker_.Speak(spoken);
+  command_ = "STOP";
+  console_.PressAnyKey();
+}
+
+void CommandMenu::KnownStatement(int slot) {
+  auto& entry = table_.at(slot);
+  console_.PrintText(entry.response);
+  console_.PrintLine(".");
+  speaker_.Speak(entry.response);
+  std::string answer = "Dummy";
+  while (!answer.empty() && answer != "C" && answer != "D") {
+    answer = console_.AskLine("Change,Delete,or enter");
+    if (answer.empty()) break;
+    answer = FirstLetter(answer);
+    if (answer == "C" || answer == "N") {
+      // N shows the same prompt but keeps the response and asks the question again.
+      const std::string response = Normalise(console_.AskLine("New Response:"));
+      if (answer == "N") continue;
+      if (response.empty()) {
+        console_.PrintLine("not changed");
+      } else {
+        entry.response = response;
+        console_.PrintLine("Data base has been updated.");
+      }
+    } else if (answer == "D") {
+      entry.input = ResponseTable::kDeletedMark;
+      console_.PrintLine("Entry has been deleted.");
+    } else {
+      console_.PrintLine("Please enter a D to Delete the response,");
+      console_.PrintLine("a C to Change it, or");
+      console_.PrintLine("just press Enter to continue.");
+      answer = "DUMMY";
+    }
+  }
+}
+
+void CommandMenu::UnknownStatement(const std::string& statement, int slot, int reusable) {
+  speaker_.Say("I DONT KNOW A RESPONSE FOR");
+  console_.PrintText("I DONT KNOW A RESPONSE FOR ");
+  console_.PrintLine(statement);
+  std::string spoken = statement;
+  speaker_.Speak(spoken);
+  for (const char* item : {"Type a response or Just Press ", "\"", "ENTER", "\"", " To Continue."})
+    console_.PrintText(item);
+  speaker_.Say("TYPE A RESPONSE OR PRESS ENTER TO CONTINUE");
+  const std::string response = Normalise(console_.AskLine(""));
+  if (response.empty()) return;
+  if (reusable != -1) {
+    slot = reusable;
+    console_.PrintLine("We are reclaiming unused space!  Ain't it great!");
+    speaker_.Say("IT IS GOOD TO KNOW SOME THINGS");
+    console_.PressAnyKey();
+  }
+  table_.at(slot) = {statement, response};
+}
+
+}  // namespace votri

@@ -1,0 +1,43 @@
+#pragma once
+// The command menu: the prompt at which the user teaches and recalls statements and runs
+// the table commands, until the command is STOP.
+#include <string>
+
+namespace votri {
+
+class Console;
+class ErrorTrap;
+class ResponseTable;
+class Speaker;
+class TableFile;
+
+// The answer trimmed, upper-cased and cut to its first character.
+std::string FirstLetter(const std::string& answer);
+
+class CommandMenu {
+ public:
+  CommandMenu(Console& console, Speaker& speaker, ResponseTable& table, TableFile& files,
+              ErrorTrap& trap);
+
+  // The menu's entry: fills the probe increments again.
+  void Enter();
+  // Shows the prompt and runs commands until the command is STOP.
+  void Run();
+  bool stopped() const { return command_ == "STOP"; }
+
+ private:
+  void Dispatch();
+  void StatementDialogue(const std::string& statement);
+  void TableFullDialogue(const std::string& statement);
+  void KnownStatement(int slot);
+  void UnknownStatement(const std::string& statement, int slot, int reusable);
+
+  Console& console_;
+  Speaker& speaker_;
+  ResponseTable& table_;
+  TableFile& files_;
+  ErrorTrap& trap_;
+  std::string command_;
+};
+
+}  // namespace votri

@@ -1,0 +1,68 @@
+#include "app/program.h"
+
+#include <cstdio>
+
+#include "app/console.h"
+#include "host/dos/dos.h"
+
+namespace votri {
+
+Program::Program(Console& console, Dos& dos, WavePlayer& player,
+                 std::function<std::int16_t()> getBlasterPort)
+    : console_(console),
+      dos_(dos),
+      getBlasterPort_(std::move(getBlasterPort)),
+      speech_(console, dos, player),
+      trap_(console, dos, speech_),
+      files_(table_, console, speech_, dos, trap_),
+      menu_(console, speech_, table_, files_, trap_),
+      chat_(console, speech_, trap_, dos) {}
+
+std::string PortText(std::int16_t port) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(static_cast<std::uint16_t>(port)));
+  return text;
+}
+
+void Program::DrawBanner() {
+  console_.DrawLine(0, 20, 640, 20, 1);
+  console_.DrawCircle(320, 240, 20, 2);
+  console_.DrawTurtle("c15 bm100,400 l5e5f5l5");
+}
+
+void Program::StartUp() {
+  console_.PrintLine("If you are running this program directly from WinZip, you must extract all");
+  console_.PrintLine("the files to a directory first. (Duh!)");
+  console_.ClearScreen();
+  trap_.Step([this] { dos_.ChangeDirectory("c:\\compiler"); });
+  console_.SetGraphicsScreen();
+  console_.ClearScreen();
+  DrawBanner();
+  trap_.Step([this] { speech_.LoadWordList("Words.dat"); });
+  const std::int16_t soundBase = getBlasterPort_();
+  console_.PrintLine("***** Initializing *****");
+  console_.PrintText("*****TESTING SOUND CARD PORT: ");
+  console_.PrintText(PortText(soundBase));
+  console_.PrintLine("H *****");
+}
+
+// The menu runs until STOP; from then on each chat turn passes back through the menu's
+// entry, which starts the next turn at once while the command is still STOP. A turn that
+// the error trap started after an abandoned command is followed by the menu prompt again.
+void Program::Run() {
+  StartUp();
+  menu_.Enter();
+  bool chatting = false;
+  for (;;) {
+    try {
+      if (!chatting) menu_.Run();
+      chat_.Turn();
+      menu_.Enter();
+      chatting = menu_.stopped();
+    } catch (const AbandonToChat&) {
+      chatting = true;
+    }
+  }
+}
+
+}  // namespace votri

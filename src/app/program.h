@@ -1,0 +1,52 @@
+#pragma once
+// The whole program over its host: start-up, the command menu and the chat loop, with
+// the error trap deciding where an error leads.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/command_menu.h"
+#include "app/error_trap.h"
+#include "chat/chat_loop.h"
+#include "speech/speech.h"
+#include "table/response_table.h"
+#include "table/table_file.h"
+
+namespace votri {
+
+class Console;
+class Dos;
+class WavePlayer;
+
+class Program {
+ public:
+  // getBlasterPort reads the card setting once at start-up and gives the base port
+  // (or its error state).
+  Program(Console& console, Dos& dos, WavePlayer& player,
+          std::function<std::int16_t()> getBlasterPort);
+
+  // Runs until the program ends: always by a ProgramExit or the end of input.
+  [[noreturn]] void Run();
+
+  Speech& speech() { return speech_; }
+  ResponseTable& table() { return table_; }
+
+ private:
+  void StartUp();
+  void DrawBanner();
+
+  Console& console_;
+  Dos& dos_;
+  std::function<std::int16_t()> getBlasterPort_;
+  Speech speech_;
+  ErrorTrap trap_;
+  ResponseTable table_;
+  TableFile files_;
+  CommandMenu menu_;
+  ChatLoop chat_;
+};
+
+// The hexadecimal text of the port as an unsigned 16-bit number: "220", "FFFF", "0".
+std::string PortText(std::int16_t port);
+
+}  // namespace votri

@@ -1,0 +1,55 @@
+#include <cerrno>
+#include <string>
+
+#include "host/dos/dos.h"
+#include "host/dos/error_numbers.h"
+
+namespace votri {
+
+DosError::DosError(int number) : std::runtime_error(DosErrorMessage(number)), number_(number) {}
+
+std::string DosErrorMessage(int number) {
+  switch (number) {
+    case kBadFileNumber: return "Bad file name or number";
+    case kFileNotFound: return "File not found";
+    case kBadFileMode: return "Bad file mode";
+    case kFileAlreadyOpen: return "File already open";
+    case kDeviceIoError: return "Device I/O error";
+    case kDiskFull: return "Disk full";
+    case kInputPastEnd: return "Input past end of file";
+    case kBadFileName: return "Bad file name";
+    case kTooManyFiles: return "Too many files";
+    case kDeviceUnavailable: return "Device unavailable";
+    case kPermissionDenied: return "Permission denied";
+    case 71: return "Disk not ready";
+    case 72: return "Disk-media error";
+    case kPathFileAccess: return "Path/File access error";
+    case kPathNotFound: return "Path not found";
+    default: return "Unprintable error";
+  }
+}
+
+int DosNumberForErrno(int error) {
+  switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
+    case ENAMETOOLONG:
+    case EILSEQ: return kBadFileName;
+    case EMFILE:
+    case ENFILE: return kTooManyFiles;
+    case EISDIR:
+    case ELOOP: return kPathFileAccess;
+    default: return kDeviceIoError;
+  }
+}
+
+void ThrowForErrno() { throw DosError(DosNumberForErrno(errno)); }
+
+}  // namespace votri

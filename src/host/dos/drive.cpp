@@ -1,0 +1,93 @@
+#include "host/dos/drive.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "host/dos/error_numbers.h"
+
+namespace votri {
+
+Drive::Drive(const std::filesystem::path& root, DriveSeams seams)
+    : paths_(root), seams_(std::move(seams)) {}
+
+Drive::~Drive() {
+  try {
+    CloseAll();
+  } catch (const DosError&) {
+    // Nobody is left to tell; the old file of a failed Output stays as it was.
+  }
+}
+
+void Drive::ChangeDirectory(const std::string& dosPath) { paths_.ChangeDirectory(dosPath); }
+
+std::unique_ptr<OpenFile>& Drive::Slot(int channel) {
+  if (channel < 1 || channel > kChannels) throw DosError(kBadFileNumber);
+  return channels_[static_cast<std::size_t>(channel)];
+}
+
+OpenFile& Drive::File(int channel) {
+  std::unique_ptr<OpenFile>& file = Slot(channel);
+  if (!file) throw DosError(kBadFileNumber);
+  return *file;
+}
+
+int Drive::FreeFile() {
+  for (int channel = 1; channel <= kChannels; ++channel) {
+    if (!channels_[static_cast<std::size_t>(channel)]) return channel;
+  }
+  throw DosError(kTooManyFiles);
+}
+
+void Drive::Open(int channel, const std::string& dosPath, FileMode mode) {
+  std::unique_ptr<OpenFile>& slot = Slot(channel);
+  if (slot) throw DosError(kFileAlreadyOpen);
+  slot = std::make_unique<OpenFile>(*seams_.calls, paths_.File(dosPath), mode, NextTempName());
+}
+
+std::string Drive::NextTempName() {
+  return ".votri-" + std::to_string(getpid()) + "-" + std::to_string(++tempFiles_);
+}
+
+void Drive::Close(int channel) {
+  if (std::unique_ptr<OpenFile> file = std::exchange(Slot(channel), nullptr)) file->Close();
+}
+
+void Drive::Discard(int channel) { Slot(channel).reset(); }
+
+// Closes every channel, also after one fails; the first failure is reported.
+void Drive::CloseAll() {
+  int failed = 0;
+  for (int channel = 1; channel <= kChannels; ++channel) {
+    try {
+      Close(channel);
+    } catch (const DosError& error) {
+      if (failed == 0) failed = error.number();
+    }
+  }
+  if (failed != 0) throw DosError(failed);
+}
+
+bool Drive::IsOpen(int channel) const {
+  return channel >= 1 && channel <= kChannels && channels_[static_cast<std::size_t>(channel)];
+}
+
+bool Drive::AtEnd(int channel) { return File(channel).AtEnd(); }
+
+int Drive::PeekByte(int channel) { return File(channel).PeekByte(); }
+
+int Drive::ReadByte(int channel) { return File(channel).ReadByte(); }
+
+void Drive::Write(int channel, std::string_view bytes) { File(channel).Write(bytes); }
+
+std::string Drive::ReadAt(int channel, std::int64_t offset, std::size_t count) {
+  return File(channel).ReadAt(offset, count);
+}
+
+std::string Drive::Environment(const std::string& name) {
+  return DosEnvironmentValue(seams_.environment, name);
+}
+
+double Drive::TimeOfDay() { return QuantiseToClockTick(seams_.clock()); }
+
+}  // namespace votri

@@ -1,0 +1,31 @@
+#include "host/screen/console_backend.h"
+
+#include <unistd.h>
+
+#include "host/screen/stream_console.h"
+#include "host/screen/terminal_console.h"
+#include "host/screen/window_console.h"
+
+namespace votri {
+
+std::optional<ConsoleKind> ParseConsoleKind(std::string_view name) {
+  if (name == "auto") return ConsoleKind::kAuto;
+  if (name == "stream") return ConsoleKind::kStream;
+  if (name == "terminal") return ConsoleKind::kTerminal;
+  if (name == "window") return ConsoleKind::kWindow;
+  return std::nullopt;
+}
+
+std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, SignalWatch& signals) {
+  if (kind == ConsoleKind::kAuto) {
+    kind = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? ConsoleKind::kTerminal
+                                                         : ConsoleKind::kStream;
+  }
+  switch (kind) {
+    case ConsoleKind::kTerminal: return std::make_unique<TerminalConsole>(signals);
+    case ConsoleKind::kWindow: return std::make_unique<WindowConsole>(signals);
+    default: return std::make_unique<StreamConsole>(STDIN_FILENO, STDOUT_FILENO, signals);
+  }
+}
+
+}  // namespace votri

@@ -1,0 +1,39 @@
+#pragma once
+// A console backend shows the screen (as its observer) and is the keyboard. main makes
+// one, attaches it to the screen and builds the program's Console over both.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "host/screen/keyboard.h"
+#include "host/screen/screen.h"
+#include "host/screen/signals.h"
+
+namespace votri {
+
+enum class ConsoleKind { kAuto, kStream, kTerminal, kWindow };
+
+// "auto", "stream", "terminal" or "window".
+std::optional<ConsoleKind> ParseConsoleKind(std::string_view name);
+
+class ConsoleBackend : public ScreenObserver, public Keyboard {
+ public:
+  // Starts showing the screen: observes it from now on.
+  virtual void Attach(Screen& screen) {
+    screen_ = &screen;
+    screen.AddObserver(this);
+  }
+  // Gives the terminal or the display back as it was before; later calls do nothing.
+  // The destructor does it too.
+  virtual void Restore() = 0;
+
+ protected:
+  Screen* screen_ = nullptr;
+};
+
+// The backend of that kind over stdin and stdout. Auto is the stream when stdin or stdout
+// is not a terminal, else the terminal. Throws std::runtime_error when the terminal or the
+// window cannot be opened.
+std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, SignalWatch& signals);
+
+}  // namespace votri

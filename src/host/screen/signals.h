@@ -1,0 +1,40 @@
+#pragma once
+// The signals every console answers: SIGINT becomes a Ctrl+C key, SIGTERM and SIGHUP end
+// the program as the end of input does (exit status 128 + the signal's number), SIGWINCH
+// tells the terminal to look at its size. The handlers only write the signal's number to a
+// pipe, so a console waiting on its input with poll(2) wakes up as well.
+#include <csignal>
+
+namespace votri {
+
+class SignalWatch {
+ public:
+  // Installs the handlers and ignores SIGPIPE (a closed output is seen as a failed write).
+  // Create it before ncurses or SDL start, so that they keep these handlers. One at a time.
+  SignalWatch();
+  // Puts the handlers back as they were.
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Readable while signals wait to be taken.
+  int fd() const { return readFd_; }
+
+  struct Arrived {
+    int interrupts = 0;  // how many SIGINTs
+    bool resized = false;
+  };
+  // Takes the signals that arrived so far, without waiting. After a SIGTERM or SIGHUP this
+  // throws ProgramExit{128 + signal}, and again on every later call.
+  Arrived Take();
+
+ private:
+  static void Handle(int signal);
+
+  int readFd_ = -1;
+  int writeFd_ = -1;
+  int ending_ = 0;
+  struct sigaction oldInt_ {}, oldTerm_ {}, oldHup_ {}, oldWinch_ {}, oldPipe_ {};
+};
+
+}  // namespace votri

@@ -1,0 +1,157 @@
+#include "host/screen/stream_console.h"
+
+namespace votri {
+namespace {
+
+constexpr std::size_t kFlushSize = 1 << 16;
+constexpr std::size_t kReadSize = 1 << 12;
+
+// The key a byte of input stands for.
+char KeyForByte(char byte) {
+  switch (byte) {
+    case '\n': return kEnter;
+    case 0x7F: return kBackspace;
+    default: return byte;
+  }
+}
+
+}  // namespace
+
+StreamConsole::StreamConsole(int inputFd, int outputFd, SignalWatch& signals)
+    : inputFd_(inputFd), outputFd_(outputFd), signals_(signals) {}
+
+StreamConsole::~StreamConsole() { Restore(); }
+
+void StreamConsole::Restore() { Flush(); }
+
+// Output: the placed text, with a line end wherever the cursor moves to a new row.
+
+void StreamConsole::Place(char ch) {
+  if (column_ == kColumns) EndRow();
+  output_.push_back(ch);
+  ++column_;
+  if (output_.size() >= kFlushSize) Flush();
+}
+
+void StreamConsole::EndRow() {
+  output_.push_back('\n');
+  column_ = 0;
+}
+
+void StreamConsole::OnPut(std::uint8_t ch) {
+  if (!editing_) Place(static_cast<char>(ch));
+}
+
+void StreamConsole::OnNewRow() {
+  if (!editing_) EndRow();
+}
+
+void StreamConsole::OnClear() {
+  if (column_ != 0) EndRow();
+  output_ += "\f\n";
+}
+
+// The typed line is written once, as it stands when its editing ends.
+void StreamConsole::OnEditBegin() { editing_ = true; }
+
+void StreamConsole::OnEditEnd(std::string_view line) {
+  editing_ = false;
+  for (char ch : line) Place(ch);
+}
+
+void StreamConsole::Present() { Flush(); }
+
+void StreamConsole::Flush() {
+  if (output_.empty()) return;
+  if (!outputClosed_ && !fdio::WriteAll(outputFd_, output_)) outputClosed_ = true;
+  output_.clear();
+}
+
+// Input: one byte is one key.
+
+std::string StreamConsole::WaitKey() {
+  Flush();
+  TakeSignals();
+  for (;;) {
+    if (auto key = NextKey()) return *key;
+    Gather(std::nullopt);
+  }
+}
+
+std::string StreamConsole::PollKey() {
+  Flush();
+  TakeSignals();
+  if (!KeyReady()) Gather(fdio::Clock::now());
+  return NextKey().value_or("");
+}
+
+bool StreamConsole::KeyWaiting(std::chrono::milliseconds timeout) {
+  Flush();
+  TakeSignals();
+  const auto deadline = fdio::Clock::now() + timeout;
+  for (;;) {
+    if (KeyReady()) return true;
+    if (inputEnded_) throw InputEnded{};
+    if (fdio::Clock::now() >= deadline) return false;
+    Gather(deadline);
+  }
+}
+
+bool StreamConsole::KeyReady() {
+  DropLineFeedAfterReturn();
+  return interrupts_ > 0 || next_ < input_.size() || (inputEnded_ && lineOpen_);
+}
+
+// A carriage return is the Enter key by itself, so the line feed of a CR LF is dropped.
+void StreamConsole::DropLineFeedAfterReturn() {
+  if (afterReturn_ && next_ < input_.size()) {
+    if (input_[next_] == '\n') ++next_;
+    afterReturn_ = false;
+  }
+}
+
+std::optional<std::string> StreamConsole::NextKey() {
+  if (outputClosed_) throw InputEnded{};  // nobody sees the program any more
+  if (!KeyReady()) {
+    if (inputEnded_) throw InputEnded{};
+    return std::nullopt;
+  }
+  char key;
+  if (interrupts_ > 0) {
+    --interrupts_;
+    key = kCtrlC;
+  } else if (next_ < input_.size()) {
+    const char byte = input_[next_++];
+    afterReturn_ = byte == '\r';
+    key = KeyForByte(byte);
+  } else {
+    key = kEnter;  // ends the unfinished last line
+  }
+  lineOpen_ = key != kEnter;
+  return std::string(1, key);
+}
+
+void StreamConsole::Gather(std::optional<fdio::Clock::time_point> deadline) {
+  const auto ready = fdio::WaitForInput(inputFd_, signals_.fd(), deadline);
+  if (ready.signal) TakeSignals();
+  if (ready.input) ReadInput();
+}
+
+// A SIGINT is a Ctrl+C key, taken before the bytes that wait; SIGTERM and SIGHUP throw.
+void StreamConsole::TakeSignals() { interrupts_ += signals_.Take().interrupts; }
+
+void StreamConsole::ReadInput() {
+  if (next_ == input_.size()) {
+    input_.clear();
+    next_ = 0;
+  }
+  char buffer[kReadSize];
+  const long n = fdio::ReadSome(inputFd_, buffer, sizeof buffer);
+  if (n <= 0) {
+    inputEnded_ = true;
+  } else {
+    input_.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace votri

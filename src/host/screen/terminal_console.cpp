@@ -1,0 +1,239 @@
+#include "host/screen/terminal_console.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "app/program_exit.h"
+#include "host/screen/pc_keys.h"
+
+namespace votri {
+namespace {
+
+constexpr std::string_view kTooSmallNote =
+    "VOTRI needs a terminal of at least 80 columns and 30 rows.";
+
+// ncurses writes Unicode in the locale's encoding, so the character type must be UTF-8.
+void UseUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool IsQuitKey(const std::string& key) {
+  return key == "q" || key == "Q" || key == std::string(1, kEscape) ||
+         key == std::string(1, kCtrlC);
+}
+
+}  // namespace
+
+std::string PcKeyForCursesKey(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(10)) {
+    return ExtendedKey(static_cast<unsigned char>(kScanF1 + (code - KEY_F(1))));
+  }
+  switch (code) {
+    case KEY_LEFT: return ExtendedKey(kScanLeft);
+    case KEY_RIGHT: return ExtendedKey(kScanRight);
+    case KEY_UP: return ExtendedKey(kScanUp);
+    case KEY_DOWN: return ExtendedKey(kScanDown);
+    case KEY_HOME: case KEY_A1: return ExtendedKey(kScanHome);
+    case KEY_END: case KEY_C1: return ExtendedKey(kScanEnd);
+    case KEY_PPAGE: case KEY_A3: return ExtendedKey(kScanPageUp);
+    case KEY_NPAGE: case KEY_C3: return ExtendedKey(kScanPageDown);
+    case KEY_IC: return ExtendedKey(kScanInsert);
+    case KEY_DC: return ExtendedKey(kScanDelete);
+    case KEY_F(11): return ExtendedKey(kScanF11);
+    case KEY_F(12): return ExtendedKey(kScanF12);
+    case KEY_BACKSPACE: return std::string(1, kBackspace);
+    case KEY_ENTER: return std::string(1, kEnter);
+    default: return {};
+  }
+}
+
+TerminalConsole::TerminalConsole(SignalWatch& signals) : signals_(signals) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("the terminal console needs a terminal on stdin and stdout");
+  }
+  UseUtf8Characters();
+  terminal_ = newterm(nullptr, stdout, stdin);
+  if (terminal_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("this terminal cannot be used (TERM=") +
+                             (term ? term : "") + ")");
+  }
+  set_term(terminal_);
+  raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys like any other
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(0);
+  curs_set(0);
+  for (auto& row : shown_) row.fill(kNotShown);
+}
+
+TerminalConsole::~TerminalConsole() { Restore(); }
+
+void TerminalConsole::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  endwin();
+  delscreen(terminal_);
+  if (!farewell_.empty()) std::fprintf(stderr, "%s\n", farewell_.c_str());
+}
+
+// Drawing: only the cells that changed since the last time are sent.
+
+bool TerminalConsole::TooSmall() const { return COLS < kColumns || LINES < kRows; }
+
+void TerminalConsole::Present() {
+  if (restored_ || screen_ == nullptr) return;
+  if (TooSmall()) {
+    DrawTooSmall();
+  } else {
+    DrawGrid();
+  }
+  refresh();
+}
+
+void TerminalConsole::DrawGrid() {
+  if (showedTooSmall_) {
+    clear();
+    for (auto& row : shown_) row.fill(kNotShown);
+    showedTooSmall_ = false;
+  }
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const std::uint8_t ch = screen_->CharAt(r, c);
+      if (shown_[r][c] == ch) continue;
+      const wchar_t glyph[2] = {static_cast<wchar_t>(codePage_.CodePoint(ch)), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+      mvadd_wch(r, c, &cell);
+      shown_[r][c] = ch;
+    }
+  }
+  move(screen_->row(), std::min(screen_->column(), kColumns - 1));
+  curs_set(editing_ ? 1 : 0);
+}
+
+void TerminalConsole::DrawTooSmall() {
+  erase();
+  const std::string size = "This one has " + std::to_string(COLS) + " columns and " +
+                           std::to_string(LINES) + " rows.";
+  const std::string lines[] = {std::string(kTooSmallNote), size,
+                               "Enlarge it to go on, or press Q to quit."};
+  for (int i = 0; i < 3 && i < LINES; ++i) mvaddnstr(i, 0, lines[i].c_str(), COLS);
+  curs_set(0);
+  showedTooSmall_ = true;
+}
+
+void TerminalConsole::Resize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  clear();
+  for (auto& row : shown_) row.fill(kNotShown);
+  Present();
+}
+
+void TerminalConsole::OnBeep() {
+  if (!restored_) beep();
+}
+
+void TerminalConsole::OnEditBegin() { editing_ = true; }
+
+void TerminalConsole::OnEditEnd(std::string_view /*line*/) { editing_ = false; }
+
+// Keys.
+
+std::string TerminalConsole::WaitKey() {
+  Present();
+  TakeSignals();
+  for (;;) {
+    if (auto key = TakeKey()) return *key;
+    Await(std::nullopt);
+  }
+}
+
+std::string TerminalConsole::PollKey() {
+  Present();
+  TakeSignals();
+  return TakeKey().value_or("");
+}
+
+bool TerminalConsole::KeyWaiting(std::chrono::milliseconds timeout) {
+  Present();
+  TakeSignals();
+  const auto deadline = fdio::Clock::now() + timeout;
+  for (;;) {
+    if (auto key = TakeKey()) {
+      pending_.push_front(*key);
+      return true;
+    }
+    if (fdio::Clock::now() >= deadline) return false;
+    Await(deadline);
+  }
+}
+
+void TerminalConsole::DiscardTypeAhead() {
+  pending_.clear();
+  if (!restored_) flushinp();
+}
+
+std::optional<std::string> TerminalConsole::TakeKey() {
+  if (!pending_.empty()) {
+    std::string key = pending_.front();
+    pending_.pop_front();
+    return key;
+  }
+  return ReadTypedKey();
+}
+
+// Keys a PC lacks are passed over; while the terminal is too small only the quit keys act.
+std::optional<std::string> TerminalConsole::ReadTypedKey() {
+  if (restored_) return std::nullopt;
+  for (;;) {
+    wint_t ch = 0;
+    const int status = wget_wch(stdscr, &ch);
+    if (status == ERR) return std::nullopt;
+    const std::string key = status == KEY_CODE_YES
+                                ? PcKeyForCursesKey(static_cast<int>(ch))
+                                : PcKeyForCharacter(static_cast<char32_t>(ch), codePage_);
+    if (key.empty()) continue;
+    if (TooSmall()) {
+      QuitIfAsked(key);
+      continue;
+    }
+    return key;
+  }
+}
+
+void TerminalConsole::QuitIfAsked(const std::string& key) {
+  if (!IsQuitKey(key)) return;
+  farewell_ = kTooSmallNote;
+  throw ProgramExit{kExitFatal};
+}
+
+void TerminalConsole::TakeSignals() {
+  const auto arrived = signals_.Take();
+  for (int i = 0; i < arrived.interrupts; ++i) pending_.push_back(std::string(1, kCtrlC));
+  if (arrived.resized) Resize();
+}
+
+void TerminalConsole::Await(std::optional<fdio::Clock::time_point> deadline) {
+  const auto ready = fdio::WaitForInput(STDIN_FILENO, signals_.fd(), deadline);
+  if (ready.signal) TakeSignals();
+  if (ready.hungUp && !ready.signal) throw InputEnded{};
+}
+
+}  // namespace votri

@@ -1,0 +1,67 @@
+#pragma once
+// The console on a text terminal through ncurses: the 80x30 grid at the top left, the code
+// page shown as Unicode, keys as a PC keyboard gives them.
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "host/screen/console_backend.h"
+#include "host/screen/cp437.h"
+#include "host/screen/fd_io.h"
+
+struct screen;  // ncurses
+
+namespace votri {
+
+// The PC key for an ncurses function key code; nothing for keys a PC lacks.
+std::string PcKeyForCursesKey(int code);
+
+class TerminalConsole : public ConsoleBackend {
+ public:
+  // Takes over the terminal on stdin and stdout; throws std::runtime_error when ncurses
+  // cannot use it.
+  explicit TerminalConsole(SignalWatch& signals);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void Restore() override;
+
+  void OnBeep() override;
+  void OnEditBegin() override;
+  void OnEditEnd(std::string_view line) override;
+  void Present() override;
+
+  std::string WaitKey() override;
+  std::string PollKey() override;
+  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  void DiscardTypeAhead() override;
+
+ private:
+  bool TooSmall() const;
+  void DrawGrid();
+  void DrawTooSmall();
+  void Resize();
+  // The next key typed or waiting, without waiting for one.
+  std::optional<std::string> TakeKey();
+  std::optional<std::string> ReadTypedKey();
+  void QuitIfAsked(const std::string& key);
+  // A SIGINT is a Ctrl+C key, a SIGWINCH a new size; SIGTERM and SIGHUP throw.
+  void TakeSignals();
+  // Waits without spinning for typing or a signal, at most until the deadline.
+  void Await(std::optional<fdio::Clock::time_point> deadline);
+
+  SignalWatch& signals_;
+  Cp437 codePage_;
+  ::screen* terminal_ = nullptr;
+  bool restored_ = false;
+  std::string farewell_;  // printed once the terminal is restored
+  std::deque<std::string> pending_;
+  static constexpr int kNotShown = -1;
+  std::array<std::array<int, kColumns>, kRows> shown_{};
+  bool showedTooSmall_ = false;
+  bool editing_ = false;
+};
+
+}  // namespace votri

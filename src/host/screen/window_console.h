@@ -1,0 +1,67 @@
+#pragma once
+// The console in a window through SDL2: the 640x480 frame buffer scaled to the window, the
+// grid's text drawn over it with an 8x16 font, keys as a PC keyboard gives them.
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/screen/console_backend.h"
+#include "host/screen/cp437.h"
+
+namespace votri {
+
+// The standard 16 VGA colours as 0xRRGGBB.
+extern const std::uint32_t kVgaPalette[16];
+
+// The screen as 640x480 pixels 0xAARRGGBB: the frame buffer in the VGA colours, the text of
+// the cells in use drawn over it in bright white, and a cursor line where asked.
+void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32_t>& frame);
+
+// The PC key for a key press that types no text (Enter, cursor keys, Ctrl+letter...);
+// nothing for the rest, which arrive as text.
+std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers);
+
+class WindowConsole : public ConsoleBackend {
+ public:
+  // Opens the window; throws std::runtime_error when there is no display to open it on.
+  explicit WindowConsole(SignalWatch& signals);
+  ~WindowConsole() override;
+  WindowConsole(const WindowConsole&) = delete;
+  WindowConsole& operator=(const WindowConsole&) = delete;
+
+  void Restore() override;
+
+  void OnEditBegin() override { editing_ = true; }
+  void OnEditEnd(std::string_view /*line*/) override { editing_ = false; }
+  void Present() override;
+
+  std::string WaitKey() override;
+  std::string PollKey() override;
+  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  void DiscardTypeAhead() override;
+
+ private:
+  void Render();
+  // Takes the window's events into the key queue; waits for the first at most timeout.
+  void TakeEvents(int timeoutMs);
+  void Handle(const SDL_Event& event);
+  void TakeSignals();
+  std::optional<std::string> TakeKey();
+
+  SignalWatch& signals_;
+  Cp437 codePage_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> shown_;
+  std::deque<std::string> keys_;
+  bool closed_ = false;
+  bool editing_ = false;
+};
+
+}  // namespace votri

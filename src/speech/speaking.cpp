@@ -1,0 +1,56 @@
+// Speaking a phrase: cutting it into words at blanks and playing each word's sound codes.
+#include <string>
+
+#include "app/console.h"
+#include "sound/wave_player.h"
+#include "speech/speech.h"
+
+namespace votri {
+namespace {
+
+// Appended to every phrase; holds lower-case letters, so no upper-cased word equals it.
+constexpr std::string_view kEndMarker = "EnDoFwAvEpHrAsE!";
+
+}  // namespace
+
+int IsUpper(std::string_view text) { return text == UpperCase(text) ? 1 : 0; }
+
+std::string SoundFileName(char code) {
+  const std::string base(1, code);
+  return (IsUpper(base) == 1 ? "c" + base : base) + ".wav";
+}
+
+Speech::Speech(Console& console, Dos& dos, WavePlayer& player)
+    : console_(console), dos_(dos), player_(player) {}
+
+void Speech::LoadWordList(const std::string& dosPath) {
+  words_ = votri::LoadWordList(dos_, dosPath);
+}
+
+// The rest of the phrase is trimmed after every word but not before the first, so a
+// leading blank gives an empty first word while runs of blanks give none.
+void Speech::Speak(std::string& phrase) {
+  phrase = UpperCase(phrase);
+  const std::string marked = phrase + " " + std::string(kEndMarker);
+  std::string_view rest = marked;
+  while (WordList::Trimmed(rest) != kEndMarker) {
+    const auto blank = rest.find(' ');
+    SayWord(WordList::Trimmed(rest.substr(0, blank + 1)));
+    rest = WordList::Trimmed(rest.substr(blank));
+    SayWord(kPauseWord);
+  }
+}
+
+void Speech::SayWord(std::string_view word) {
+  const int record = FindWord(UpperCase(word));
+  if (record == -1) {
+    TeachWord(LowerCase(word));
+    return;
+  }
+  for (char code : words_.Codes(record)) {
+    if (code == ' ') break;
+    player_.PlayWave(SoundFileName(code));
+  }
+}
+
+}  // namespace votri

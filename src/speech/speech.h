@@ -1,0 +1,54 @@
+#pragma once
+// The program's voice: speaking phrases word by word through the word list, one sound
+// file per sound code, and teaching a word that is not in the list.
+#include <string>
+#include <string_view>
+
+#include "speech/speaker.h"
+#include "speech/word_list.h"
+
+namespace votri {
+
+class Console;
+class Dos;
+class WavePlayer;
+
+// Taught words are appended here, and the list is then reloaded from it.
+inline constexpr std::string_view kTaughtWordsPath = "c:\\compiler\\SPKFILES\\Words.dat";
+// Spoken after every word of a phrase.
+inline constexpr std::string_view kPauseWord = "[LONGPAUSE]";
+
+// 1 when the text equals its upper-case form (a-z changed to A-Z), else 0.
+int IsUpper(std::string_view text);
+// The sound file of one code: "c" + code + ".wav", or code + ".wav" for a-z.
+std::string SoundFileName(char code);
+
+class Speech : public Speaker {
+ public:
+  Speech(Console& console, Dos& dos, WavePlayer& player);
+
+  // Replaces the word list with the entries of the file (DosError 53, 76, 62, ...).
+  void LoadWordList(const std::string& dosPath);
+  // The record number of the word (callers pass it upper-cased), or -1.
+  int FindWord(std::string_view word) const { return words_.FindWord(word); }
+  const WordList& wordList() const { return words_; }
+
+  // Upper-cases the caller's phrase, then says each word followed by the pause word.
+  void Speak(std::string& phrase) override;
+  // Plays the codes of one word, or teaches the word when the list does not hold it.
+  void SayWord(std::string_view word);
+  // The dialogue in which the user spells an unknown word (given in lower case).
+  void TeachWord(const std::string& word);
+
+ private:
+  void ShowTeachingScreen(const std::string& word);
+  bool PlayTypedCodes(std::string_view codes);
+  void SaveTaughtWord(const std::string& word, const std::string& codes);
+
+  Console& console_;
+  Dos& dos_;
+  WavePlayer& player_;
+  WordList words_;
+};
+
+}  // namespace votri

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/dos/drive.h"
+#include "support/temp_drive.h"
+
+namespace fs = std::filesystem;
+
+namespace votri {
+namespace {
+
+using testing::DosErrorOf;
+
+// System calls that fail with a chosen errno while it is set.
+struct FaultyCalls : SystemCalls {
+  int Open(const char* path, int flags, mode_t mode) override {
+    return openError ? Fail(openError) : SystemCalls::Open(path, flags, mode);
+  }
+  ssize_t Read(int fd, void* buffer, std::size_t count) override {
+    return readError ? Fail(readError) : SystemCalls::Read(fd, buffer, count);
+  }
+  ssize_t Write(int fd, const void* bytes, std::size_t count) override {
+    return writeError ? Fail(writeError) : SystemCalls::Write(fd, bytes, count);
+  }
+  int Sync(int fd) override { return syncError ? Fail(syncError) : SystemCalls::Sync(fd); }
+  int Rename(const char* from, const char* to) override {
+    return renameError ? Fail(renameError) : SystemCalls::Rename(from, to);
+  }
+  static int Fail(int error) {
+    errno = error;
+    return -1;
+  }
+  int openError = 0;
+  int readError = 0;
+  int writeError = 0;
+  int syncError = 0;
+  int renameError = 0;
+};
+
+class DriveFilesTest : public ::testing::Test {
+ protected:
+  DriveFilesTest() { temp.Write("compiler/old.dat", "OLD\r\n"); }
+
+  void Save(const std::string& dosPath, const std::string& bytes) {
+    drive.Open(1, dosPath, FileMode::Output);
+    drive.Write(1, bytes);
+    drive.Close(1);
+  }
+
+  testing::TempDrive temp;
+  std::shared_ptr<FaultyCalls> calls = std::make_shared<FaultyCalls>();
+  Drive drive{temp.root(), {.calls = calls}};
+};
+
+TEST_F(DriveFilesTest, ChannelMisuseGivesItsErrorNumber) {
+  drive.Open(2, "c:\\compiler\\old.dat", FileMode::Input);
+  drive.Open(3, "c:\\compiler\\new.dat", FileMode::Output);
+  drive.Open(4, "c:\\compiler\\old.dat", FileMode::Binary);
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    int number;
+  };
+  const Case cases[] = {
+      {"read, nothing open", [&] { drive.ReadByte(1); }, 52},
+      {"peek, nothing open", [&] { drive.PeekByte(1); }, 52},
+      {"end test, nothing open", [&] { drive.AtEnd(1); }, 52},
+      {"write, nothing open", [&] { drive.Write(1, "x"); }, 52},
+      {"binary read, nothing open", [&] { drive.ReadAt(1, 0, 4); }, 52},
+      {"open channel 0", [&] { drive.Open(0, "a.dat", FileMode::Output); }, 52},
+      {"open channel 256", [&] { drive.Open(256, "a.dat", FileMode::Output); }, 52},
+      {"open a busy channel", [&] { drive.Open(2, "c:\\compiler\\old.dat", FileMode::Input); }, 55},
+      {"busy channel, bad name", [&] { drive.Open(2, "a*b", FileMode::Input); }, 55},
+      {"write to an input file", [&] { drive.Write(2, "x"); }, 54},
+      {"binary read of an input file", [&] { drive.ReadAt(2, 0, 1); }, 54},
+      {"end test of an output file", [&] { drive.AtEnd(3); }, 54},
+      {"write to a binary file", [&] { drive.Write(4, "x"); }, 54},
+      {"read a missing file", [&] { drive.Open(1, "c:\\compiler\\none.dat", FileMode::Input); }, 53},
+      {"close a channel never opened", [&] { drive.Close(9); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DosErrorOf(c.action), c.number);
+  }
+  EXPECT_FALSE(drive.IsOpen(1));  // the failed open left nothing open
+  EXPECT_EQ(drive.FreeFile(), 1);
+}
+
+TEST_F(DriveFilesTest, MessagesOfTheErrorNumbers) {
+  EXPECT_STREQ(DosError(53).what(), "File not found");
+  EXPECT_EQ(DosErrorMessage(52), "Bad file name or number");
+  EXPECT_EQ(DosErrorMessage(62), "Input past end of file");
+  EXPECT_EQ(DosErrorMessage(72), "Disk-media error");
+  EXPECT_EQ(DosErrorMessage(75), "Path/File access error");
+  EXPECT_EQ(DosErrorMessage(1234), "Unprintable error");
+}
+
+TEST_F(DriveFilesTest, OutputReplacesTheOldFileOnlyWhenClosed) {
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+  drive.Write(1, "HELLO,HI THERE\r\n");
+  drive.Write(1, std::string("\0\xff,", 3));
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
+  drive.Close(1);
+  EXPECT_EQ(temp.Read("compiler/old.dat"), std::string("HELLO,HI THERE\r\n\0\xff,", 19));
+  EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
+  Save("c:\\compiler\\old.dat", "");  // an empty table saves zero bytes
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "");
+}
+
+TEST_F(DriveFilesTest, OutputKeepsTheOldFilesPermissions) {
+  fs::permissions(temp.root() / "compiler/old.dat", fs::perms::owner_read | fs::perms::owner_write);
+  Save("c:\\compiler\\old.dat", "NEW");
+  EXPECT_EQ(fs::status(temp.root() / "compiler/old.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DriveFilesTest, DiscardLeavesTheOldFileAndNoTemporaryFile) {
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+  drive.Write(1, "half");
+  drive.Open(2, "c:\\compiler\\fresh.dat", FileMode::Output);
+  drive.Discard(1);
+  drive.Discard(2);
+  EXPECT_FALSE(drive.IsOpen(1));
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
+  EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
+}
+
+TEST_F(DriveFilesTest, AFailingWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  const std::pair<int, int> failures[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EIO, 57}};
+  for (auto [error, number] : failures) {
+    SCOPED_TRACE(number);
+    drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+    drive.Write(1, "HELLO,HI THERE\r\n");
+    calls->writeError = error;
+    EXPECT_EQ(DosErrorOf([&] { drive.Write(1, "HOW ARE YOU,FINE\r\n"); }), number);
+    calls->writeError = 0;
+    EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
+    // The channel stays taken until it is closed, and closing puts nothing in place.
+    EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\x.dat", FileMode::Output); }), 55);
+    drive.Write(1, "more");
+    drive.CloseAll();
+    EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
+    EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
+  }
+}
+
+TEST_F(DriveFilesTest, FailuresWhenPuttingTheFileInPlaceKeepTheOldFile) {
+  int FaultyCalls::*const failures[] = {&FaultyCalls::syncError, &FaultyCalls::renameError};
+  for (int FaultyCalls::*failure : failures) {
+    drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+    drive.Write(1, "NEW");
+    calls.get()->*failure = EACCES;
+    EXPECT_EQ(DosErrorOf([&] { drive.Close(1); }), 70);
+    calls.get()->*failure = 0;
+    EXPECT_FALSE(drive.IsOpen(1));
+    EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
+    EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
+  }
+}
+
+TEST_F(DriveFilesTest, RefusedOpensGiveTheirErrorNumbers) {
+  const std::pair<int, int> failures[] = {{EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ENOSPC, 61},
+                                          {EIO, 57}};
+  for (auto [error, number] : failures) {
+    calls->openError = error;
+    for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Binary}) {
+      EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\old.dat", mode); }), number);
+      EXPECT_FALSE(drive.IsOpen(1));
+    }
+  }
+  calls->openError = 0;
+  EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
+}
+
+TEST_F(DriveFilesTest, AFailingReadIsADeviceError) {
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Input);
+  calls->readError = EIO;
+  EXPECT_EQ(DosErrorOf([&] { drive.AtEnd(1); }), 57);
+}
+
+TEST_F(DriveFilesTest, CloseAllPutsEveryOutputFileInPlace) {
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+  drive.Open(7, "c:\\compiler\\b.dat", FileMode::Output);
+  drive.Open(9, "c:\\compiler\\old.dat", FileMode::Binary);
+  drive.Write(1, "A");
+  drive.Write(7, "B");
+  drive.CloseAll();
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "A");
+  EXPECT_EQ(temp.Read("compiler/b.dat"), "B");
+  EXPECT_EQ(temp.Names("compiler"), (std::vector<std::string>{"b.dat", "old.dat"}));
+  EXPECT_FALSE(drive.IsOpen(7) || drive.IsOpen(9));
+}
+
+TEST_F(DriveFilesTest, AppendAddsAtTheEndAndCreatesAMissingFile) {
+  for (int i = 0; i < 2; ++i) {
+    drive.Open(1, "c:\\compiler\\SPKFILES.dat", FileMode::Append);
+    drive.Write(1, "hello\r\n");
+    drive.Close(1);
+  }
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Append);
+  drive.Write(1, "MORE");
+  drive.Close(1);
+  EXPECT_EQ(temp.Read("compiler/SPKFILES.dat"), "hello\r\nhello\r\n");
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\nMORE");
+}
+
+TEST_F(DriveFilesTest, BinaryReadsFillPastTheEndWithZeros) {
+  temp.Write("compiler/cA.wav", "RIFF1234");
+  drive.Open(1, "c:\\compiler\\cA.wav", FileMode::Binary);
+  EXPECT_EQ(drive.ReadAt(1, 0, 4), "RIFF");
+  EXPECT_EQ(drive.ReadAt(1, 6, 4), std::string("34\0\0", 4));
+  EXPECT_EQ(drive.ReadAt(1, 100, 3), std::string(3, '\0'));
+  EXPECT_EQ(drive.ReadAt(1, 0, 0), "");
+  drive.Close(1);
+}
+
+TEST_F(DriveFilesTest, BinaryOpenCreatesAMissingFileEmpty) {
+  drive.Open(1, "c:\\compiler\\zz.wav", FileMode::Binary);
+  EXPECT_EQ(drive.ReadAt(1, 0, 4), std::string(4, '\0'));
+  drive.Close(1);
+  EXPECT_TRUE(temp.Exists("compiler/zz.wav"));
+  EXPECT_EQ(fs::file_size(temp.root() / "compiler/zz.wav"), 0u);
+}
+
+TEST_F(DriveFilesTest, InputReadsEveryByteAcrossBufferRefills) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7 % 256));
+  temp.Write("big.dat", bytes);
+  temp.Write("empty.dat", "");
+  drive.Open(1, "big.dat", FileMode::Input);
+  std::string read;
+  while (!drive.AtEnd(1)) {
+    int peeked = drive.PeekByte(1);
+    ASSERT_EQ(drive.ReadByte(1), peeked);
+    read.push_back(static_cast<char>(peeked));
+  }
+  EXPECT_EQ(drive.PeekByte(1), -1);
+  EXPECT_EQ(drive.ReadByte(1), -1);
+  EXPECT_EQ(read, bytes);
+  drive.Open(2, "empty.dat", FileMode::Input);
+  EXPECT_TRUE(drive.AtEnd(2));
+}
+
+TEST_F(DriveFilesTest, FreeFileGivesTheLowestFreeChannelUpTo255) {
+  for (int channel = 1; channel <= 255; ++channel) {
+    ASSERT_EQ(drive.FreeFile(), channel);
+    drive.Open(channel, "c:\\compiler\\old.dat", FileMode::Input);
+  }
+  EXPECT_EQ(DosErrorOf([&] { drive.FreeFile(); }), 67);
+  drive.Close(100);
+  EXPECT_EQ(drive.FreeFile(), 100);
+}
+
+}  // namespace
+}  // namespace votri

@@ -1,0 +1,230 @@
+#include "host/screen/stream_console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "app/console.h"
+#include "app/program_exit.h"
+
+namespace votri {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A stream console between two pipes: the test types into one and reads the other.
+class StreamConsoleTest : public ::testing::Test {
+ protected:
+  StreamConsoleTest() {
+    EXPECT_EQ(pipe(input_), 0);
+    EXPECT_EQ(pipe2(output_, O_NONBLOCK), 0);
+    stream_ = std::make_unique<StreamConsole>(input_[0], output_[1], signals_);
+    stream_->Attach(screen_);
+    console_ = std::make_unique<Console>(screen_, *stream_);
+  }
+  ~StreamConsoleTest() override {
+    for (int fd : {input_[0], input_[1], output_[0], output_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(input_[1], bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
+  }
+  void EndInput() {
+    close(input_[1]);
+    input_[1] = -1;
+  }
+  // What has been written to the output so far.
+  std::string Written() {
+    char buffer[4096];
+    long n;
+    while ((n = read(output_[0], buffer, sizeof buffer)) > 0) written_.append(buffer, n);
+    return written_;
+  }
+  std::string Shown() {
+    stream_->Present();
+    return Written();
+  }
+  // Every key the input gives, up to its end.
+  std::vector<std::string> KeysUntilEnd() {
+    std::vector<std::string> keys;
+    try {
+      for (;;) keys.push_back(stream_->WaitKey());
+    } catch (const InputEnded&) {
+    }
+    return keys;
+  }
+
+  int input_[2] = {-1, -1};
+  int output_[2] = {-1, -1};
+  std::string written_;
+  SignalWatch signals_;
+  Screen screen_;
+  std::unique_ptr<StreamConsole> stream_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(StreamConsoleTest, PlacedTextHasALineEndAtEveryNewRow) {
+  console_->PrintText("It took ");
+  console_->PrintNumber(3);
+  console_->PrintLine("cycles");
+  console_->PrintLine("");
+  console_->PrintText(std::string(100, 'c'));  // wraps at column 80
+  EXPECT_EQ(Shown(), "It took  3 cycles\n\n" + std::string(80, 'c') + "\n" + std::string(20, 'c'));
+}
+
+TEST_F(StreamConsoleTest, FullRowFollowedByANewLineGivesOneLineEnd) {
+  console_->PrintLine(std::string(80, 'a'));
+  console_->PrintLine("b");
+  EXPECT_EQ(Shown(), std::string(80, 'a') + "\nb\n");
+}
+
+TEST_F(StreamConsoleTest, ClearWritesAFormFeedLineEndingAnUnfinishedLine) {
+  console_->ClearScreen();
+  console_->PrintText("ab");
+  console_->ClearScreen();
+  console_->PrintLine("cd");
+  console_->ClearScreen();
+  console_->PrintText(std::string(80, 'e'));
+  console_->ClearScreen();
+  EXPECT_EQ(Shown(), "\f\nab\n\f\ncd\n\f\n" + std::string(80, 'e') + "\n\f\n");
+}
+
+TEST_F(StreamConsoleTest, TypedLineIsWrittenOnceAsItStandsAfterEditing) {
+  Type("Bx\x7Fob\n");
+  EXPECT_EQ(console_->AskLine("Name"), "Bob");
+  EXPECT_EQ(Shown(), "Name? Bob\n");
+}
+
+TEST_F(StreamConsoleTest, TypedLineWrapsAtColumnEighty) {
+  const std::string prompt(70, 'p');  // the line starts at column 72
+  Type(std::string(20, 'x') + "\n" + std::string(8, 'y') + "\n");
+  console_->AskLine(prompt);
+  console_->AskLine(prompt);  // exactly fills the row: one line end only
+  EXPECT_EQ(Shown(), prompt + "? " + std::string(8, 'x') + "\n" + std::string(12, 'x') + "\n" +
+                         prompt + "? " + std::string(8, 'y') + "\n");
+}
+
+TEST_F(StreamConsoleTest, CtrlCWhileTypingBreaksAfterTheTypedText) {
+  Type("ab\x03");
+  EndInput();
+  try {
+    console_->AskLine("Q");
+    FAIL() << "the line was accepted";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, kExitBreak);
+  }
+  stream_->Restore();  // main's way out flushes the last line end
+  EXPECT_EQ(Written(), "Q? ab*Break*\n\nHit any key to return to system\n");
+}
+
+TEST_F(StreamConsoleTest, BytesBecomeKeys) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {"a\n", {"a", "\r"}},
+      {"a\r\nb\r\n", {"a", "\r", "b", "\r"}},
+      {"\r\r\n", {"\r", "\r"}},
+      {"\x7F\b\t\x1B\x03", {"\b", "\b", "\t", "\x1B", "\x03", "\r"}},
+      {"\xC9\x01", {"\xC9", "\x01", "\r"}},
+      {"abc", {"a", "b", "c", "\r"}},  // an unfinished last line is ended
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(write(in[1], c.input.data(), c.input.size()), static_cast<long>(c.input.size()));
+    close(in[1]);
+    StreamConsole stream(in[0], output_[1], signals_);
+    std::vector<std::string> keys;
+    try {
+      for (;;) keys.push_back(stream.WaitKey());
+    } catch (const InputEnded&) {
+    }
+    EXPECT_EQ(keys, c.keys) << "input: " << ::testing::PrintToString(c.input);
+    EXPECT_THROW(stream.PollKey(), InputEnded);  // and it stays ended
+    close(in[0]);
+  }
+}
+
+TEST_F(StreamConsoleTest, LineFeedSplitFromItsReturnIsStillDropped) {
+  Type("a\r");
+  EXPECT_EQ(stream_->WaitKey(), "a");
+  EXPECT_EQ(stream_->WaitKey(), "\r");
+  Type("\nb");
+  EndInput();
+  EXPECT_EQ(KeysUntilEnd(), (std::vector<std::string>{"b", "\r"}));
+}
+
+TEST_F(StreamConsoleTest, PollKeyNeverWaitsAndFlushesFirst) {
+  console_->PrintText("Prompt");
+  EXPECT_EQ(stream_->PollKey(), "");
+  EXPECT_EQ(Written(), "Prompt");
+  Type("k");
+  EXPECT_EQ(stream_->PollKey(), "k");
+  EXPECT_EQ(stream_->PollKey(), "");
+}
+
+TEST_F(StreamConsoleTest, KeyWaitingLeavesTheByteUnread) {
+  EXPECT_FALSE(stream_->KeyWaiting(20ms));
+  Type("x");
+  EXPECT_TRUE(stream_->KeyWaiting(1h));  // returns at once
+  EXPECT_TRUE(stream_->KeyWaiting(1h));
+  EXPECT_EQ(stream_->PollKey(), "x");
+}
+
+TEST_F(StreamConsoleTest, KeyWaitingAtTheEndOfInput) {
+  Type("x");
+  EndInput();
+  EXPECT_EQ(stream_->WaitKey(), "x");
+  EXPECT_TRUE(stream_->KeyWaiting(1h));  // the Enter that ends the last line
+  EXPECT_EQ(stream_->WaitKey(), "\r");
+  EXPECT_THROW(stream_->KeyWaiting(1h), InputEnded);
+}
+
+TEST_F(StreamConsoleTest, InterruptIsACtrlCKeyBeforeTheTypedBytes) {
+  Type("a");
+  std::raise(SIGINT);
+  EXPECT_EQ(stream_->WaitKey(), "\x03");
+  EXPECT_EQ(stream_->WaitKey(), "a");
+}
+
+class StreamConsoleSignalTest : public StreamConsoleTest,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(StreamConsoleSignalTest, TerminationEndsABlockedWait) {
+  const int signal = GetParam();
+  std::thread sender([signal] {
+    std::this_thread::sleep_for(20ms);
+    kill(getpid(), signal);
+  });
+  try {
+    stream_->WaitKey();
+    ADD_FAILURE() << "the wait returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 128 + signal);
+  }
+  sender.join();
+  Type("a");
+  EXPECT_THROW(stream_->PollKey(), ProgramExit);  // every later read ends too
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndHup, StreamConsoleSignalTest, ::testing::Values(SIGTERM, SIGHUP));
+
+TEST_F(StreamConsoleTest, ClosedOutputEndsTheInput) {
+  close(output_[0]);
+  output_[0] = -1;
+  Type("abc\n");
+  console_->PrintLine("nobody reads this");
+  EXPECT_THROW(stream_->WaitKey(), InputEnded);
+}
+
+}  // namespace
+}  // namespace votri

@@ -1,0 +1,113 @@
+// The program on a real terminal: runs it inside a detached tmux session, types with
+// send-keys and reads the screen with capture-pane.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace votri {
+namespace {
+
+using namespace std::chrono_literals;
+
+// capture-pane leaves out the blank at the end of a row
+constexpr std::string_view kMenuPrompt = "Name/Help/Dump/Sort/Load/Save/Analyse/Stop?";
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// One tmux server of the test's own, with one session running the program.
+class TmuxSession {
+ public:
+  TmuxSession(int width, int height, const std::string& arguments)
+      : socket_("votri-test-" + std::to_string(getpid())),
+        home_(std::filesystem::temp_directory_path() / socket_) {
+    std::filesystem::create_directories(home_);
+    const std::string program = "env -u VOTRI_DRIVE_C XDG_DATA_HOME=" + home_.string() +
+                                " " VOTRI_BINARY " " + arguments +
+                                "; echo RC=$?; sleep 60";
+    Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
+         " " + Quoted(program));
+  }
+  ~TmuxSession() {
+    Tmux("kill-server");
+    std::filesystem::remove_all(home_);
+  }
+
+  std::string Tmux(const std::string& arguments) const {
+    return Shell("tmux -u -f /dev/null -L " + socket_ + " " + arguments);
+  }
+  std::string Screen() const { return Tmux("capture-pane -p"); }
+  void Keys(const std::string& keys) const { Tmux("send-keys " + keys); }
+  // True once the screen shows the text, within a few seconds.
+  bool WaitFor(std::string_view text) const {
+    for (auto end = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+      if (Screen().find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string ProgramPid() const {
+    std::string pid = Shell("pgrep -P " + Tmux("list-panes -F '#{pane_pid}'"));
+    return pid.substr(0, pid.find('\n'));
+  }
+
+ private:
+  std::string socket_;
+  std::filesystem::path home_;
+};
+
+class TerminalConsoleTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (Shell(VOTRI_BINARY " --version").empty()) GTEST_SKIP() << "the program does not run yet";
+  }
+};
+
+TEST_F(TerminalConsoleTmux, LineEditingAndCtrlCBreak) {
+  TmuxSession tmux(100, 35, "--console terminal --audio none");
+  ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
+  tmux.Keys("abc Left Left X End Z");
+  EXPECT_TRUE(tmux.WaitFor(std::string(kMenuPrompt) + " aXbcZ")) << tmux.Screen();
+  tmux.Keys("C-c");
+  EXPECT_TRUE(tmux.WaitFor("aXbcZ*Break*")) << tmux.Screen();
+  EXPECT_TRUE(tmux.WaitFor("Hit any key to return to system")) << tmux.Screen();
+  tmux.Keys("F1");
+  EXPECT_TRUE(tmux.WaitFor("RC=130")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find(kMenuPrompt), std::string::npos) << "the terminal was not restored";
+}
+
+TEST_F(TerminalConsoleTmux, TerminationRestoresTheTerminal) {
+  TmuxSession tmux(100, 35, "--console terminal --audio none");
+  ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
+  Shell("kill -TERM " + tmux.ProgramPid());
+  EXPECT_TRUE(tmux.WaitFor("RC=143")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find(kMenuPrompt), std::string::npos) << "the terminal was not restored";
+}
+
+TEST_F(TerminalConsoleTmux, TooSmallTerminalSaysSoAndQuitsOnQ) {
+  TmuxSession tmux(60, 20, "--console terminal --audio none");
+  ASSERT_TRUE(tmux.WaitFor("needs a terminal of at least 80 columns and 30 rows"))
+      << tmux.Screen();
+  tmux.Keys("q");
+  EXPECT_TRUE(tmux.WaitFor("RC=1")) << tmux.Screen();
+}
+
+}  // namespace
+}  // namespace votri

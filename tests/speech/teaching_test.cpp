@@ -1,0 +1,196 @@
+// Teaching an unknown word: the dialogue, the answers, and saving and reloading the list.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/console.h"
+
+#include "speech_fixture.h"
+
+namespace votri::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string kStartWords = WordsFile({{"[LONGPAUSE]", "0"}, {"hello", "hElo"}});
+
+class TeachingTest : public SpeechTest {
+ protected:
+  void SetUp() override { UseWords(kStartWords); }
+  std::string TaughtFile() const { return dos.File(std::string(kTaughtWordsPath)).value_or(""); }
+};
+
+// The screen the dialogue draws, rows 0 to 24, for the word as passed in lower case.
+std::vector<std::string> TeachingScreen(const std::string& upperWord) {
+  std::vector<std::string> rows = {
+      "*** UNKNOWN WORD ***",
+      "Input a list of sound codes for the word ''" + upperWord + "''.",
+      "The sound codes are:",
+      "A  as in bAnanA:    a                     A  as in mAp:       A",
+      "A  as in bOther:    1                     Ay as in dAY:       2",
+      "A  as in bAd:       3                     Aw as in nOW:       4",
+      "Aw as in sAW:       5                     B  as in BaBy:      b",
+      "Ch as in CHin:      c                     D  as in unDone:    d",
+      "E  as in bEt:       e                     Ea as in bEAt:      E",
+      "F  as in FiFty:     f                     G  as in Go:        g",
+      "G  as in Gem:       G                     H  as in Hat:       h",
+      "I  as in tIp:       i                     I  as in bUY:       I",
+      "Ir as in bIRd:      j                     K  as in CooK:      k",
+      "L  as in pooL:      l                     M  as in diM:       m",
+      "N  as in No:        n                     Ng as in siNG:      N",
+      "O  as in bOne:      o                     Oi as in cOIn:      O",
+      "O  as in jOb:       6                     Oo as in wOOd:      7",
+      "P  as in PePPer:    p                     R  as in RaRe:      r",
+      "S  as in leSS:      s                     Sh as in SHy:       S",
+      "T  as in aTTack:    t                     Th as in THen:      T",
+      "Th as in THirteen:  H                     U  as in rUle:      u",
+      "U  as in hUmdrUm:   U                     U  as in Union:     8",
+      "U  as in cUrable:   9                     V  as in giVe:      v",
+      "W  as in We:        w                     W  as in ONe:       W",
+      "Z  as in raISE:     z                     Pause (about 25ms): 0",
+  };
+  return rows;
+}
+
+TEST_F(TeachingTest, ConfirmedWordIsSavedReloadedAndSpokenNextTime) {
+  screen.keys.TypeLine("wrd");
+  screen.keys.TypeLine("Y");
+  EXPECT_EQ(Spoken("word word"),
+            (Names{"w.wav", "r.wav", "d.wav", "c0.wav", "w.wav", "r.wav", "d.wav", "c0.wav"}));
+
+  std::vector<std::string> expected = TeachingScreen("WORD");
+  expected.insert(expected.end(), {"Sound codes? wrd", "was this correct ''word''?  (Y/N)? Y",
+                                   "Teaching the program a new word...",
+                                   "Re-loading word list...", "ADDING TO FILE DONE!"});
+  EXPECT_EQ(screen.LinesSinceClear(), expected);
+  // The thirty rows are full, so the last new line scrolled the first row away.
+  EXPECT_EQ(screen.Rows().front(), expected[1]);
+  EXPECT_EQ(TaughtFile(), kStartWords + "word\r\nwrd\r\n");
+  EXPECT_EQ(dos.File("c:\\compiler\\Words.dat"), kStartWords);
+  EXPECT_EQ(speech.wordList().Word(3), "WORD                ");
+  EXPECT_FALSE(dos.IsOpen(1));
+}
+
+TEST_F(TeachingTest, AnswerNRedrawsAndAsksAgain) {
+  screen.keys.TypeLine("ab");
+  screen.keys.TypeLine("n");
+  screen.keys.TypeLine("Ab0");
+  screen.keys.TypeLine("y");
+  speech.TeachWord("new");
+  EXPECT_EQ(player.names, (Names{"a.wav", "b.wav", "cA.wav", "b.wav", "c0.wav"}));
+  EXPECT_EQ(screen.recorder.clears, 3);  // the graphics screen once, then each drawing
+  const auto lines = screen.LinesSinceClear();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 25), TeachingScreen("NEW"));
+  EXPECT_EQ(lines[25], "Sound codes? Ab0");
+  EXPECT_EQ(TaughtFile(), kStartWords + "new\r\nAb0\r\n");
+}
+
+TEST_F(TeachingTest, AnswersOtherThanYAndNSaveNothingButSayDone) {
+  for (const std::string answer : {"yes", "", "x"}) {
+    screen.keys.TypeLine("ab");
+    screen.keys.TypeLine(answer);
+    speech.TeachWord("new");
+    const auto lines = screen.LinesSinceClear();
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines[26], "was this correct ''new''?  (Y/N)? " + answer);
+    EXPECT_EQ(lines[27], "ADDING TO FILE DONE!") << answer;
+    EXPECT_EQ(TaughtFile(), kStartWords) << answer;
+    EXPECT_EQ(speech.FindWord("NEW"), -1);
+  }
+}
+
+TEST_F(TeachingTest, BlankAmongTheCodesEndsTheDialogueAtOnce) {
+  screen.keys.TypeLine("ab cd");
+  screen.keys.TypeLine("Y");  // never asked for
+  speech.TeachWord("new");
+  EXPECT_EQ(player.names, (Names{"a.wav", "b.wav"}));
+  EXPECT_EQ(screen.Rows()[25], "Sound codes? ab cd");
+  EXPECT_EQ(screen.Rows()[26], "");
+  EXPECT_FALSE(screen.keys.empty());
+  EXPECT_EQ(TaughtFile(), kStartWords);
+}
+
+TEST_F(TeachingTest, EmptyCodesConfirmedAreSavedAndSpeakNothing) {
+  screen.keys.TypeLine("");
+  screen.keys.TypeLine("Y");
+  EXPECT_EQ(Spoken("hush"), Names{"c0.wav"});
+  EXPECT_EQ(TaughtFile(), kStartWords + "hush\r\n\r\n");
+  EXPECT_EQ(Spoken("hush"), Names{"c0.wav"});
+  EXPECT_TRUE(screen.keys.empty());
+}
+
+// Written plainly, a comma would split the word into two fields and shift every later
+// pair, so that the next reload fails with error 62; such a word is written in quotes.
+TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
+  for (const std::string word : {"well,", "why,not"}) {
+    screen.keys.TypeLine("\"w,l\"");
+    screen.keys.TypeLine("Y");
+    speech.TeachWord(word);
+    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l                 ");
+  }
+  EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\n\"w,l\"\r\n\"why,not\"\r\n\"w,l\"\r\n");
+  EXPECT_EQ(speech.FindWord("HELLO"), 2);
+}
+
+// A lone double quote at the start would open a quoted field that runs on through the
+// rest of the file; such a word cannot be written in any form, so nothing is stored.
+TEST_F(TeachingTest, WordThatCannotReadBackIsNotStored) {
+  for (const std::string word : {"\"hello", "\"hi,", "say\"so,"}) {
+    screen.keys.TypeLine("h");
+    screen.keys.TypeLine("Y");
+    speech.TeachWord(word);
+    const auto lines = screen.LinesSinceClear();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{
+                  "Teaching the program a new word...",
+                  "This word cannot be written to the word list file: it holds a double quote.",
+                  "ADDING TO FILE DONE!"}))
+        << word;
+  }
+  EXPECT_EQ(TaughtFile(), kStartWords);
+  EXPECT_EQ(speech.FindWord("HELLO"), 2);
+}
+
+TEST_F(TeachingTest, ReloadTakesTheTaughtWordsFileInPlaceOfTheStartUpList) {
+  dos.SetFile(std::string(kTaughtWordsPath), WordsFile({{"[LONGPAUSE]", "0"}}));
+  screen.keys.TypeLine("n");
+  screen.keys.TypeLine("Y");
+  speech.TeachWord("new");
+  EXPECT_EQ(speech.FindWord("NEW"), 2);
+  EXPECT_EQ(speech.FindWord("HELLO"), -1);
+}
+
+TEST_F(TeachingTest, MissingTaughtWordsFolderFailsAfterTheFirstLine) {
+  MemoryDos bare;  // c:\compiler without SPKFILES
+  bare.SetFile("c:\\compiler\\Words.dat", kStartWords);
+  bare.ChangeDirectory("c:\\compiler");
+  Speech voice(screen.console, bare, player);
+  voice.LoadWordList("Words.dat");
+  screen.keys.TypeLine("n");
+  screen.keys.TypeLine("Y");
+  try {
+    voice.TeachWord("new");
+    ADD_FAILURE() << "no error";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 76);
+  }
+  EXPECT_EQ(screen.Rows()[27], "Teaching the program a new word...");
+  EXPECT_EQ(voice.FindWord("HELLO"), 2);
+}
+
+TEST_F(TeachingTest, MissingStartUpListIsFileNotFound) {
+  MemoryDos empty;
+  empty.AddFolder("c:\\compiler");
+  empty.ChangeDirectory("c:\\compiler");
+  Speech voice(screen.console, empty, player);
+  try {
+    voice.LoadWordList("Words.dat");
+    ADD_FAILURE() << "no error";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), 53);
+  }
+}
+
+}  // namespace
+}  // namespace votri::testing

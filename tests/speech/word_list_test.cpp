@@ -1,0 +1,200 @@
+// Loading Words.dat and looking words up.
+#include "speech/word_list.h"
+
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/memory_dos.h"
+#include "speech_fixture.h"
+
+namespace votri::testing {
+namespace {
+
+const std::string kPath = "c:\\compiler\\Words.dat";
+
+WordList Load(MemoryDos& dos, const std::string& file) {
+  dos.SetFile(kPath, file);
+  return LoadWordList(dos, kPath);
+}
+
+std::string Padded(std::string text) {
+  text.resize(kFieldWidth, ' ');
+  return text;
+}
+
+// The lookup as a plain scan from record 1 to the first END OF LIST word.
+int ScanFor(const WordList& list, std::string_view word) {
+  for (int i = 1;; ++i) {
+    const std::string_view t = WordList::Trimmed(list.Word(i));
+    if (t == kEndOfList) return -1;
+    if (t == WordList::Trimmed(word)) return i;
+  }
+}
+
+TEST(WordListTest, EmptyFileHoldsOnlyTheEndRecord) {
+  MemoryDos dos;
+  const WordList list = Load(dos, "");
+  EXPECT_EQ(list.entries(), 0);
+  EXPECT_EQ(list.Word(1), Padded("END OF LIST"));
+  EXPECT_EQ(list.Codes(1), Padded("END OF LIST"));
+  EXPECT_EQ(list.FindWord("HELLO"), -1);
+  EXPECT_EQ(list.FindWord(""), -1);
+  EXPECT_FALSE(dos.IsOpen(1));
+  EXPECT_EQ(WordList().FindWord(""), -1);
+}
+
+TEST(WordListTest, FieldsAreTrimmedUpperCasedAndFittedToTwentyCharacters) {
+  MemoryDos dos;
+  const WordList list = Load(dos, WordsFile({{"hello", "hElo"},
+                                             {"  Spaced  Word  ", "  x Y  "},
+                                             {std::string(20, 't'), "a"},
+                                             {std::string(21, 'u'), "b"},
+                                             {"long", "abcdefghijklmnopqrstuvwxyz"},
+                                             {"QUOTE", "END OF LIST"}}) +
+                                       "one, line\r\n\"  a,b \",\" q \"\r\n");
+  ASSERT_EQ(list.entries(), 8);
+  EXPECT_EQ(list.Word(1), Padded("HELLO"));
+  EXPECT_EQ(list.Codes(1), Padded("hElo"));
+  EXPECT_EQ(list.Word(2), Padded("SPACED  WORD"));
+  EXPECT_EQ(list.Codes(2), Padded("x Y"));
+  EXPECT_EQ(list.Word(4), std::string(20, 'U'));
+  EXPECT_EQ(list.Codes(5), "abcdefghijklmnopqrst");
+  EXPECT_EQ(list.Codes(7), Padded("line"));
+  EXPECT_EQ(list.Word(8), Padded("A,B"));
+  EXPECT_EQ(list.Codes(8), Padded("q"));
+  EXPECT_EQ(list.Word(9), Padded("END OF LIST"));
+
+  const struct {
+    std::string word;
+    int record;
+  } cases[] = {
+      {"HELLO", 1},
+      {"  HELLO  ", 1},
+      {"hello", -1},  // callers upper-case; the lookup itself is exact
+      {"SPACED  WORD", 2},
+      {"SPACED WORD", -1},
+      {std::string(20, 'T'), 3},
+      {std::string(20, 'T') + "T", -1},
+      {std::string(21, 'U'), -1},
+      {std::string(20, 'U'), 4},
+      {"QUOTE", 6},  // codes of END OF LIST do not end the list
+      {"ONE", 7},
+      {"A,B", 8},
+      {"END OF LIST", -1},
+      {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.FindWord(c.word), c.record) << c.word;
+}
+
+TEST(WordListTest, CommaInsideAnUnquotedFieldShiftsTheLaterPairs) {
+  MemoryDos dos;
+  const WordList list = Load(dos, "bad,word\r\nab\r\nnext\r\ncd\r\nlast\r\n");
+  EXPECT_EQ(list.FindWord("BAD"), 1);
+  EXPECT_EQ(list.Codes(1), Padded("word"));
+  EXPECT_EQ(list.FindWord("AB"), 2);
+  EXPECT_EQ(list.Codes(2), Padded("next"));
+  EXPECT_EQ(list.FindWord("CD"), 3);
+  EXPECT_EQ(list.FindWord("NEXT"), -1);
+}
+
+TEST(WordListTest, EndOfListEntryInAnyCaseHidesItselfAndTheRest) {
+  MemoryDos dos;
+  const WordList list =
+      Load(dos, WordsFile({{"before", "a"}, {"eNd oF lIsT", "b"}, {"after", "c"}}));
+  EXPECT_EQ(list.FindWord("BEFORE"), 1);
+  EXPECT_EQ(list.FindWord("AFTER"), -1);
+  EXPECT_EQ(list.FindWord("END OF LIST"), -1);
+}
+
+TEST(WordListTest, DuplicateWordFindsTheFirstEntry) {
+  MemoryDos dos;
+  const WordList list = Load(dos, WordsFile({{"dup", "a"}, {"other", "b"}, {" DUP ", "c"}}));
+  EXPECT_EQ(list.FindWord("DUP"), 1);
+}
+
+TEST(WordListTest, FileEndingAfterAWordFailsWithInputPastEnd) {
+  for (const std::string& file : {std::string("hello\r\nab\r\nlonely\r\n"),
+                                 std::string("hello\r\nab\r\n\r\n"), std::string("lonely")}) {
+    MemoryDos dos;
+    dos.SetFile(kPath, file);
+    try {
+      LoadWordList(dos, kPath);
+      ADD_FAILURE() << "no error for " << file;
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), 62) << file;
+    }
+  }
+}
+
+TEST(WordListTest, MissingFileOrDirectoryFailsOnOpen) {
+  MemoryDos dos;
+  dos.AddFolder("c:\\compiler");
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {{"c:\\compiler\\Words.dat", 53}, {"c:\\compiler\\SPKFILES\\Words.dat", 76}};
+  for (const auto& c : cases) {
+    try {
+      LoadWordList(dos, c.path);
+      ADD_FAILURE() << "no error for " << c.path;
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), c.error) << c.path;
+    }
+    EXPECT_FALSE(dos.IsOpen(1));
+  }
+}
+
+TEST(WordListTest, ListLongerThanNineHundredNinetyNineEntriesGrows) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 1; i <= 1500; ++i)
+    entries.emplace_back(std::string("W").append(std::to_string(i)), "ab");
+  MemoryDos dos;
+  const WordList list = Load(dos, WordsFile(entries));
+  EXPECT_EQ(list.entries(), 1500);
+  EXPECT_EQ(list.FindWord("W1"), 1);
+  EXPECT_EQ(list.FindWord("W999"), 999);
+  EXPECT_EQ(list.FindWord("W1000"), 1000);
+  EXPECT_EQ(list.FindWord("W1500"), 1500);
+  EXPECT_EQ(list.Word(1501), Padded("END OF LIST"));
+}
+
+// Random lists with repeated words, blanks and END OF LIST entries: the index must give
+// the scan's answer for every word in the file and for words that are not.
+TEST(WordListTest, IndexAgreesWithTheScan) {
+  std::mt19937 random(7);
+  const std::vector<std::string> pool = {"a", "B", " c ", "d d", "end of list", "E",
+                                         std::string(22, 'f'), std::string(20, 'F'), ""};
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) entries.emplace_back(pool[random() % pool.size()], "x");
+    MemoryDos dos;
+    const WordList list = Load(dos, WordsFile(entries));
+    for (const std::string& word : pool) {
+      const std::string upper = UpperCase(word);
+      EXPECT_EQ(list.FindWord(upper), ScanFor(list, upper)) << "round " << round << ": " << word;
+    }
+  }
+}
+
+TEST_F(SpeechTest, ReloadReplacesTheWholeList) {
+  UseWords(WordsFile({{"first", "a"}, {"second", "b"}}));
+  dos.SetFile("c:\\compiler\\other.dat", WordsFile({{"third", "c"}}));
+  speech.LoadWordList("other.dat");
+  EXPECT_EQ(speech.FindWord("FIRST"), -1);
+  EXPECT_EQ(speech.FindWord("THIRD"), 1);
+}
+
+// A load that fails part-way leaves the list it would have replaced as it was.
+TEST_F(SpeechTest, FailedReloadKeepsThePreviousList) {
+  UseWords(WordsFile({{"first", "a"}, {"second", "b"}}));
+  dos.SetFile("c:\\compiler\\broken.dat", "third\r\nc\r\nfourth\r\n");
+  EXPECT_THROW(speech.LoadWordList("broken.dat"), DosError);
+  EXPECT_EQ(speech.FindWord("SECOND"), 2);
+  EXPECT_EQ(speech.FindWord("THIRD"), -1);
+}
+
+}  // namespace
+}  // namespace votri::testing

@@ -1,0 +1,456 @@
+#!/usr/bin/python3
+"""Makes the voice bank in data/: the 44 sound files and the word list Words.dat.
+
+usage: tools/make_voice_bank.py [OUTDIR]      (default: data/ beside this folder)
+
+Needs the Debian packages espeak-ng (its library libespeak-ng.so.1), sox and
+pocketsphinx-en-us (its pronouncing dictionary). Every run gives the same bytes.
+See tools/README.md for how the sounds and the spellings are made.
+"""
+import ctypes
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DICTIONARY = '/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict'
+PHRASES = os.path.join(HERE, 'voice_phrases.txt')
+HAND_SPELT = os.path.join(HERE, 'voice_hand_spelt.txt')
+
+SYNTH_RATE = 22050       # what espeak-ng produces
+PLAY_RATE = 12658        # what the program plays an 11025 Hz file at
+HEADER_RATE = 11025      # what the files say
+MAX_FIELD = 20           # the loader keeps 20 characters of a word and of its codes
+
+# espeak-ng settings: a steady voice, so that sounds cut from different words join.
+VOICE = b'en-us'
+SPEED_WPM = 150
+PITCH = 40
+PITCH_RANGE = 0          # monotone: every sound has the same pitch at its joins
+
+# The 44 sound units. Each is cut out of a carrier spoken by espeak-ng (phoneme input
+# between [[ ]]): `cut` names the carrier's phonemes whose span is taken, in order;
+# `edge` moves the start and the end of that span outwards (ms; negative moves it
+# inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
+# shortened by dropping whole pitch periods spread over its length; `fade` is the length
+# of the raised-cosine ramps at both ends (ms).
+def vowel(phoneme, dur, carrier=None):
+    return dict(carrier=carrier or f"h'{phoneme}h@", cut=[phoneme], edge=(-10, 0),
+                dur=dur, fade=4)
+
+
+def consonant(phoneme, edge=(0, 0), dur=None, fade=3, carrier=None):
+    return dict(carrier=carrier or f"@{phoneme}'@", cut=[phoneme], edge=edge, dur=dur,
+                fade=fade)
+
+
+UNITS = {
+    # vowels and diphthongs, between two h so that no consonant bends their formants
+    'a': vowel('@', 55, carrier="h'ah@h'@"),                        # bAnanA
+    'A': vowel('a', 110),                                           # mAp
+    '3': vowel('a', 150),                                           # bAd
+    '1': vowel('0', 130),                                           # bOther
+    '6': vowel('0', 100),                                           # jOb
+    '2': vowel('eI', 150),                                          # dAY
+    '4': vowel('aU', 170),                                          # nOW
+    '5': vowel('O:', 140),                                          # sAW
+    'e': vowel('E', 100),                                           # bEt
+    'E': vowel('i:', 120),                                          # bEAt
+    'i': vowel('I', 80),                                            # tIp
+    'I': vowel('aI', 160),                                          # bUY
+    'j': vowel('3:', 130),                                          # bIRd
+    'o': vowel('oU', 150),                                          # bOne
+    'O': vowel('OI', 180),                                          # cOIn
+    '7': vowel('U', 90),                                            # wOOd
+    'u': vowel('u:', 130),                                          # rUle
+    'U': vowel('V', 90),                                            # hUmdrUm
+    '8': dict(carrier="@j'u:h@", cut=['j', 'u:'], edge=(0, 0), dur=170, fade=4),  # Union
+    '9': dict(carrier="@j'U@h@", cut=['j', 'U@'], edge=(0, 0), dur=180, fade=4),  # cUrable
+    # consonants, between two schwas. A voiceless stop keeps 30 ms of its closure before
+    # the burst; a voiced one 30 ms of its voice bar; both keep the start of the
+    # transition into the next vowel.
+    'b': consonant('b', edge=(-40, 0)),
+    'd': consonant('d', edge=(-40, 0)),
+    'g': consonant('g', edge=(-40, 0)),
+    'p': consonant('p', edge=(30, 0)),
+    't': consonant('t', edge=(30, 0)),
+    'k': consonant('k', edge=(30, 0)),
+    'c': consonant('tS', edge=(30, 0)),                             # CHin
+    'G': consonant('dZ', edge=(-40, 0)),                            # Gem
+    'f': consonant('f', dur=90),
+    'v': consonant('v', dur=60),
+    's': consonant('s', dur=100),
+    'z': consonant('z', dur=80),
+    'S': consonant('S', dur=100),                                   # SHy
+    'T': consonant('D', dur=50),                                    # THen
+    'H': consonant('T', dur=90),                                    # THirteen
+    'h': consonant('h', dur=60),
+    'm': consonant('m', dur=70),
+    'n': consonant('n', dur=65),
+    'N': consonant('N', dur=70, carrier="s'IN@"),                   # siNG
+    'l': consonant('l', dur=65),
+    'r': consonant('r', dur=70),
+    'w': consonant('w', dur=70),
+    'W': dict(carrier="@w'Vn", cut=['w', 'V'], edge=(0, 0), dur=140, fade=3),  # ONe
+}
+PAUSE_MS = 25            # the code 0
+LOUDNESS = 0.30          # RMS of the loudest 20 ms of every carrier, of full scale
+
+
+# ---------------------------------------------------------------- espeak-ng access
+
+class _Event(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('unique_identifier', ctypes.c_uint),
+                ('text_position', ctypes.c_int), ('length', ctypes.c_int),
+                ('audio_position', ctypes.c_int), ('sample', ctypes.c_int),
+                ('user_data', ctypes.c_void_p), ('id', ctypes.c_char * 8)]
+
+
+_CALLBACK = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(ctypes.c_short), ctypes.c_int,
+                             ctypes.POINTER(_Event))
+_EVENT_PHONEME = 7
+_SYNCHRONOUS = 2
+_PHONEME_EVENTS = 1
+_PHONEME_INPUT = 0x100
+_PARAM_RATE, _PARAM_PITCH, _PARAM_RANGE = 1, 3, 4
+
+
+class Espeak:
+    """espeak-ng through its library: samples with the start of every phoneme."""
+
+    def __init__(self):
+        self.lib = ctypes.CDLL('libespeak-ng.so.1')
+        rate = self.lib.espeak_Initialize(_SYNCHRONOUS, 0, None, _PHONEME_EVENTS)
+        if rate != SYNTH_RATE:
+            raise SystemExit(f'espeak-ng runs at {rate} Hz, expected {SYNTH_RATE}')
+        self.lib.espeak_SetVoiceByName(VOICE)
+        self.lib.espeak_TextToPhonemes.restype = ctypes.c_char_p
+        self.lib.espeak_TextToPhonemes.argtypes = [ctypes.POINTER(ctypes.c_char_p),
+                                                   ctypes.c_int, ctypes.c_int]
+        self._callback = _CALLBACK(self._collect)
+        self.lib.espeak_SetSynthCallback(self._callback)
+
+    def _collect(self, wav, count, events):
+        if wav and count > 0:
+            self._samples.extend(wav[:count])
+        i = 0
+        while events[i].type != 0:
+            if events[i].type == _EVENT_PHONEME:
+                self._phonemes.append((events[i].sample, events[i].id.decode('latin1')))
+            i += 1
+        return 0
+
+    def synth_phonemes(self, phonemes):
+        """Returns (samples, [(start sample, phoneme), ...]) for a phoneme string."""
+        self.lib.espeak_SetParameter(_PARAM_RATE, SPEED_WPM, 0)
+        self.lib.espeak_SetParameter(_PARAM_PITCH, PITCH, 0)
+        self.lib.espeak_SetParameter(_PARAM_RANGE, PITCH_RANGE, 0)
+        self._samples, self._phonemes = [], []
+        text = f'[[{phonemes}]]'.encode()
+        self.lib.espeak_Synth(text, len(text) + 1, 0, 1, 0, _PHONEME_INPUT, None, None)
+        self.lib.espeak_Synchronize()
+        return self._samples, self._phonemes
+
+    def word_phonemes(self, word):
+        """espeak-ng's own phoneme mnemonics for a word (stress marks included)."""
+        text = ctypes.c_char_p(word.encode('latin1'))
+        parts = []
+        while text.value:
+            parts.append(self.lib.espeak_TextToPhonemes(ctypes.byref(text), 0, 0)
+                         .decode('latin1'))
+        return ' '.join(parts)
+
+
+# ---------------------------------------------------------------- sound units
+
+def resample(samples, rate_in, rate_out):
+    """High-quality resampling by sox, repeatable and without dither."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src, dst = os.path.join(tmp, 'in.raw'), os.path.join(tmp, 'out.raw')
+        with open(src, 'wb') as f:
+            f.write(struct.pack(f'<{len(samples)}h', *samples))
+        raw = ['-t', 'raw', '-e', 'signed-integer', '-b', '16', '-c', '1', '-L']
+        subprocess.run(['sox', '-R', '-D', '-V1', *raw, '-r', str(rate_in), src,
+                        *raw, '-r', str(rate_out), dst, 'highpass', '60', 'rate', '-v',
+                        str(rate_out)], check=True)
+        with open(dst, 'rb') as f:
+            data = f.read()
+    return [v / 32768.0 for v in struct.unpack(f'<{len(data) // 2}h', data)]
+
+
+def loudest_rms(x, window):
+    best = 0.0
+    for i in range(0, max(1, len(x) - window), window // 4):
+        part = x[i:i + window]
+        best = max(best, math.sqrt(sum(v * v for v in part) / len(part)))
+    return best
+
+
+def phoneme_span(phonemes, names, total):
+    """Start and end sample of the run of phonemes `names` in the carrier."""
+    seq = [p for _, p in phonemes]
+    for i in range(len(seq) - len(names) + 1):
+        if seq[i:i + len(names)] == names:
+            end = phonemes[i + len(names)][0] if i + len(names) < len(seq) else total
+            return phonemes[i][0], end
+    raise SystemExit(f'phonemes {names} not found in {seq}')
+
+
+def make_unit(espeak, unit):
+    samples, phonemes = espeak.synth_phonemes(unit['carrier'])
+    x = resample(samples, SYNTH_RATE, PLAY_RATE)
+    scale = PLAY_RATE / SYNTH_RATE
+    gain = LOUDNESS / loudest_rms(x, ms_to_samples(20))
+    start, end = phoneme_span(phonemes, unit['cut'], len(samples))
+    start = max(0, round(start * scale) - ms_to_samples(unit['edge'][0]))
+    end = min(len(x), round(end * scale) + ms_to_samples(unit['edge'][1]))
+    y = [v * gain for v in x[start:end]]
+    if unit['dur'] is not None:
+        y = shorten(y, ms_to_samples(unit['dur']))
+    mean = sum(y) / len(y)
+    y = [v - mean for v in y]
+    return apply_fades(y, ms_to_samples(unit['fade']))
+
+
+def pitch_period(y):
+    """The lag of the strongest self-similarity between 2.5 and 12 ms, or 5 ms for a
+    sound without a clear period (noise)."""
+    lo, hi = ms_to_samples(2.5), ms_to_samples(12)
+    mid = y[len(y) // 4: len(y) * 3 // 4]
+    energy = sum(v * v for v in mid) or 1.0
+    best, best_lag = 0.0, ms_to_samples(5)
+    for lag in range(lo, min(hi, len(mid) // 2)):
+        r = sum(a * b for a, b in zip(mid, mid[lag:])) / energy
+        if r > best:
+            best, best_lag = r, lag
+    return best_lag if best > 0.5 else ms_to_samples(5)
+
+
+def shorten(y, target):
+    """Drops whole periods, evenly spread, each join overlapped over one period, until
+    the sound is no longer than target."""
+    p = pitch_period(y)
+    count = max(0, (len(y) - target + p - 1) // p)
+    if count == 0:
+        return y
+    margin = min(len(y) // 5, 2 * p)
+    room = len(y) - 2 * margin - 2 * p
+    count = min(count, max(0, room // p))
+    out = list(y)
+    for n in reversed(range(count)):
+        q = margin + (room - count * p) * (n + 1) // (count + 1) + n * p
+        joined = [out[q + i] * (1 - i / p) + out[q + p + i] * (i / p) for i in range(p)]
+        out[q:q + 2 * p] = joined
+    return out
+
+
+def ms_to_samples(ms):
+    return round(ms * PLAY_RATE / 1000)
+
+
+def apply_fades(y, n):
+    n = min(n, len(y) // 2)
+    out = list(y)
+    for i in range(n):
+        w = 0.5 - 0.5 * math.cos(math.pi * i / n)
+        out[i] *= w
+        out[-1 - i] *= w
+    if out:
+        out[0] = out[-1] = 0.0
+    return out
+
+
+def to_unsigned_8bit(y):
+    return bytes(max(0, min(255, 128 + round(v * 127))) for v in y)
+
+
+def wave_file(data):
+    """The plain 44-byte RIFF WAVE header of an 8-bit mono file, then the samples."""
+    return (b'RIFF' + struct.pack('<I', 36 + len(data)) + b'WAVE' +
+            b'fmt ' + struct.pack('<IHHIIHH', 16, 1, 1, HEADER_RATE, HEADER_RATE, 1, 8) +
+            b'data' + struct.pack('<I', len(data)) + data)
+
+
+def file_name(code):
+    return code + '.wav' if 'a' <= code <= 'z' else 'c' + code + '.wav'
+
+
+def make_sounds(espeak):
+    sounds = {code: to_unsigned_8bit(make_unit(espeak, unit)) for code, unit in UNITS.items()}
+    sounds['0'] = bytes([128]) * ms_to_samples(PAUSE_MS)
+    return sounds
+
+
+# ---------------------------------------------------------------- spellings
+
+# Dictionary phonemes to sound codes; AH, ER, AE, AA and Y are settled in spell().
+PHONEME_CODES = {
+    'AO': '5', 'AW': '4', 'AY': 'I', 'EH': 'e', 'EY': '2', 'IH': 'i', 'IY': 'E',
+    'OW': 'o', 'OY': 'O', 'UH': '7', 'UW': 'u',
+    'B': 'b', 'CH': 'c', 'D': 'd', 'DH': 'T', 'F': 'f', 'G': 'g', 'HH': 'h', 'JH': 'G',
+    'K': 'k', 'L': 'l', 'M': 'm', 'N': 'n', 'NG': 'N', 'P': 'p', 'R': 'r', 'S': 's',
+    'SH': 'S', 'T': 't', 'TH': 'H', 'V': 'v', 'W': 'w', 'Z': 'z', 'ZH': 'S',
+}
+VOWELS = {'AA', 'AE', 'AH', 'AO', 'AW', 'AY', 'EH', 'ER', 'EY', 'IH', 'IY', 'OW', 'OY',
+          'UH', 'UW'}
+VOICED = {'B', 'D', 'G', 'V', 'DH', 'Z', 'ZH', 'JH', 'M', 'N', 'NG', 'L'}
+ESPEAK_VOWELS = sorted(['a', 'a#', 'A:', 'A@', 'aI', 'aI@', 'aI3', 'aU', 'aU@', 'e', 'e@',
+                        'E', 'eI', '3', '3:', '@', '@2', '@5', '@L', 'i', 'i:', 'i@', 'i@3',
+                        'I', 'I#', 'I2', '0', '0@', 'O', 'O:', 'O@', 'OI', 'o@', 'oU',
+                        'oU#', 'u:', 'U', 'U@', 'V', 'n-', 'm-'], key=len, reverse=True)
+
+
+def espeak_vowels(mnemonics):
+    """The vowels of espeak-ng's phoneme string, each with its stress (True: stressed)."""
+    out, i, stress = [], 0, False
+    s = mnemonics.replace(' ', '')
+    while i < len(s):
+        if s[i] in "',":
+            stress, i = True, i + 1
+            continue
+        for v in ESPEAK_VOWELS:
+            if s.startswith(v, i):
+                out.append((v, stress))
+                stress, i = False, i + len(v)
+                break
+        else:
+            i += 1
+    return out
+
+
+def spell(phones, espeak_word):
+    """Sound codes for a dictionary pronunciation (a list of phonemes). The dictionary
+    has no stress marks: a vowel is taken as strong where espeak-ng's own reading of the
+    word has the strong vowel there (V for AH, 3: for ER); when the two readings have
+    different numbers of vowels, the vowel of a one-vowel word is strong."""
+    vowels = [p for p in phones if p in VOWELS]
+    theirs = espeak_vowels(espeak_word)
+    if len(theirs) == len(vowels):
+        strong = [v in ('V', '3:') for v, _ in theirs]
+    else:
+        strong = [len(vowels) == 1] * len(vowels)
+    codes, i, k = [], 0, 0
+    while i < len(phones):
+        p = phones[i]
+        nxt = phones[i + 1] if i + 1 < len(phones) else None
+        if p == 'Y' and nxt == 'UW':
+            codes.append('8')
+        elif p == 'Y' and nxt in ('UH', 'ER'):
+            codes.append('9r' if nxt == 'ER' else '9')
+        elif p == 'W' and nxt == 'AH' and strong[k]:
+            codes.append('W')
+        elif p in VOWELS:
+            codes.append(vowel_code(p, strong[k], nxt))
+            k += 1
+            i += 1
+            continue
+        else:
+            codes.append('E' if p == 'Y' else PHONEME_CODES[p])
+            i += 1
+            continue
+        k += 1          # a glide joined with its vowel into one code
+        i += 2
+    return ''.join(codes)
+
+
+def vowel_code(p, strong, nxt):
+    if p == 'AH':
+        return 'U' if strong else 'a'
+    if p == 'ER':
+        return 'j' if strong else 'ar'
+    if p == 'AE':
+        return '3' if nxt in VOICED else 'A'
+    if p == 'AA':
+        return '1'
+    return PHONEME_CODES[p]
+
+
+def read_dictionary():
+    """The first pronunciation of every word of the dictionary, in its order."""
+    words = {}
+    with open(DICTIONARY, encoding='latin1') as f:
+        for line in f:
+            parts = line.split()
+            if not parts or '(' in parts[0]:
+                continue
+            words.setdefault(parts[0].upper(), parts[1:])
+    return words
+
+
+def read_lines(path):
+    with open(path, encoding='latin1') as f:
+        return [l.rstrip('\r\n') for l in f if not l.startswith('#') and l.strip()]
+
+
+def program_words():
+    """Every word the program speaks, upper-cased, in order of first use."""
+    seen = []
+    for phrase in read_lines(PHRASES):
+        for w in phrase.upper().split(' '):
+            if w and w not in seen:
+                seen.append(w)
+    return seen
+
+
+def storable(word):
+    return 0 < len(word) <= MAX_FIELD and ',' not in word and '"' not in word and \
+        word.strip() == word and word != 'END OF LIST'
+
+
+def word_list(espeak):
+    """(word, codes) pairs: the program's own words first, then the pause word, then
+    the general vocabulary."""
+    dictionary = read_dictionary()
+    hand = dict(l.split(None, 1) for l in read_lines(HAND_SPELT))
+    hand = {w.upper(): c.strip() for w, c in hand.items()}
+    entries, taken = [], set()
+
+    def add(word, codes):
+        if word not in taken and storable(word) and len(codes) <= MAX_FIELD:
+            entries.append((word, codes))
+            taken.add(word)
+
+    for w in program_words():
+        if w in hand:
+            add(w, hand[w])
+        elif w in dictionary:
+            add(w, spell(dictionary[w], espeak.word_phonemes(w.lower())))
+        else:
+            raise SystemExit(f'the program speaks {w}, which needs a hand spelling')
+    add('[LONGPAUSE]', hand['[LONGPAUSE]'])
+    for w, c in hand.items():
+        add(w, c)
+    for w, phones in dictionary.items():
+        if storable(w) and w not in taken:
+            add(w, spell(phones, espeak.word_phonemes(w.lower())))
+    return entries
+
+
+def words_dat(entries):
+    return b''.join(f'{w},{c}\r\n'.encode('latin1') for w, c in entries)
+
+
+# ---------------------------------------------------------------- output
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(HERE), 'data')
+    espeak = Espeak()
+    compiler = os.path.join(out, 'compiler')
+    for code, data in make_sounds(espeak).items():
+        write(os.path.join(compiler, file_name(code)), wave_file(data))
+    listing = words_dat(word_list(espeak))
+    write(os.path.join(compiler, 'Words.dat'), listing)
+    write(os.path.join(compiler, 'SPKFILES', 'Words.dat'), listing)
+
+
+if __name__ == '__main__':
+    main()
