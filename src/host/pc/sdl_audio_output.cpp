@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kWantedRate = 48000;
-constexpr int kWantedPeriodFrames = 1024;
+constexpr int kWantedPeriodFrames = 960;  // 20 ms
 // A device that has not asked for sound for this long has stopped.
 constexpr std::chrono::seconds kStallTimeout{1};
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,7 +45,8 @@ class PacedOutput : public SoundOutput {
 };
 
 std::filesystem::path ScratchFile(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "votri-pc-test";
+  auto dir = std::filesystem::temp_directory_path() /
+             ("votri-pc-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir / name;
 }
