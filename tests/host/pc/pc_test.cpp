@@ -191,6 +191,12 @@ TEST_F(PcTest, MasterVolumeSpeakerAndStereo) {
   EXPECT_FLOAT_EQ(heard.samples[2], -0.5f * left);
   EXPECT_FLOAT_EQ(heard.samples[3], 0.0f);
 
+  // Mono, as the program plays its voice: both ears at the louder of the two levels.
+  heard.samples.clear();
+  Mixer(0x0E, 0x00);
+  PlayBlock({0x00});
+  EXPECT_EQ(heard.samples, (std::vector<float>{-1.0f * right, -1.0f * right}));
+
   Mixer(0x00, 0x00);
   pc->Out(0x224, 0x0E);
   EXPECT_EQ(pc->In(0x225), 0x00);
