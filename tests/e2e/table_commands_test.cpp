@@ -2,6 +2,8 @@
 // command menu, the table files on the drive byte for byte, and the error trap around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -351,7 +353,8 @@ TEST_F(TableCommands, ACommaInAResponseShiftsTheFieldsOnTheWayBack) {
   // Read back, SO takes HELLO as its Response and GREETINGS is an Input with nothing
   // after it: error 62, one key, one chat turn, the menu again. A second LOAD opens the
   // file again (the abandoned one was closed) and updates what the first one stored.
-  const std::string out = Run("load\nshifted\nx\nload\nshifted\nx\nsort\n" + Keys(1));
+  const std::string out =
+      Run("load\nshifted\n" + Keys(1) + "\nload\nshifted\n" + Keys(1) + "\nsort\n" + Keys(1));
   const std::string abandoned =
       std::string(kError62) + std::string(kEmptyChatTurn) + std::string(kPrompt);
   EXPECT_EQ(out, Typed("load") + "Name of file to load:? shifted\n" + abandoned + "load\n" +
@@ -533,7 +536,7 @@ TEST_F(TableCommands, AFullTableRefusesTheNextLoad) {
   // The last entry of the file takes the last slot: the filled notice still shows. A
   // deleted slot is no empty slot, so the next LOAD asks for no name.
   const std::string out =
-      Run("load\nfull\nx" + names[0] + "\nd\nload\nanalyse\n" + Keys(1));
+      Run("load\nfull\n" + Keys(1) + names[0] + "\nd\nload\nanalyse\n" + Keys(1));
   EXPECT_EQ(Between(out, "Name of file to load:? full\n", kPrompt),
             std::string(kFilled) + std::string(kNoSpace) + std::string(kPause));
   EXPECT_NE(out.find("Entry has been deleted.\n" + Typed("load") + std::string(kNoSpace) +
