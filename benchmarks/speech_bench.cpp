@@ -7,10 +7,12 @@
 
 #include "app/error_trap.h"
 #include "app/read_field.h"
+#include "host/dos/drive.h"
 #include "speech/speech.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
 #include "support/recording_wave_player.h"
+#include "support/temp_drive.h"
 
 namespace votri {
 namespace {
@@ -85,6 +87,19 @@ struct LargeOneFileDos : OneFileDos {
 };
 BENCHMARK(BM_LoadWordList<LargeOneFileDos>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWordList<LargeMemoryDos>)->Unit(benchmark::kMillisecond);
+
+// The program's own drive C: over a folder, as start-up reads the list.
+void BM_LoadWordListFromDrive(benchmark::State& state) {
+  testing::TempDrive folder;
+  folder.Write("compiler/Words.dat", LargeWordsFile());
+  Drive drive(folder.root());
+  for (auto _ : state) {
+    WordList list = LoadWordList(drive, kPath);
+    benchmark::DoNotOptimize(list);
+  }
+  state.SetLabel(std::to_string(kEntries) + " entries");
+}
+BENCHMARK(BM_LoadWordListFromDrive)->Unit(benchmark::kMillisecond);
 
 // The share of a load that is only reading the file's fields.
 void BM_ReadFieldsOnly(benchmark::State& state) {

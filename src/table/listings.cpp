@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_menu.h"
 #include "app/console.h"
 #include "speech/speaker.h"
 #include "table/response_table.h"
@@ -121,7 +122,7 @@ void OfferDump(const ResponseTable& table, Console& console, Speaker& speaker) {
   std::string answer;
   while (answer != "Y" && answer != "N") {
     answer = console.AskLine("Do you want to see a data base dump (Y/N)");
-    if (!answer.empty()) answer = Normalise(answer).substr(0, 1);
+    if (!answer.empty()) answer = FirstLetter(answer);
     if (answer == "Y") {
       DumpTable(table, console, speaker);
     } else if (answer != "N") {

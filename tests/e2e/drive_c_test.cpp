@@ -168,7 +168,7 @@ TEST_F(DriveC, TheInstalledProgramFillsTheDriveFromItsOwnVoiceBank) {
   // Marks the installed bank, to tell it from the source tree's.
   std::ofstream(bank / "compiler" / "installed.txt") << "installed\n";
   const RunResult r = RunProgram({"--console", "stream", "--audio", "none"}, "",
-                                 {"HOME=" + home.path().string(), "XDG_DATA_HOME"}, 20,
+                                 {"HOME=" + home.path().string(), "XDG_DATA_HOME"}, 20, -1,
                                  prefix / "bin" / "votri");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kReady);

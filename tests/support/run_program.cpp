@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,12 +54,17 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
   return env;
 }
 
-RunResult Run(const std::filesystem::path& binary, const std::vector<std::string>& args,
+struct Launch {
+  std::filesystem::path binary = VOTRI_BINARY;
+  long fileSizeLimit = -1;
+};
+
+RunResult Run(const Launch& launch, const std::vector<std::string>& args,
               const std::string& input, const std::optional<SignalAfter>& signalAfter,
               const std::vector<std::string>& extraEnv, int timeoutSeconds) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argv{binary.string()};
+  std::vector<std::string> argv{launch.binary.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   auto env = ChildEnvironment(extraEnv);
   auto argp = Pointers(argv);
@@ -69,6 +75,11 @@ RunResult Run(const std::filesystem::path& binary, const std::vector<std::string
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (launch.fileSizeLimit >= 0) {
+      const auto size = static_cast<rlim_t>(launch.fileSizeLimit);
+      const rlimit limit{size, size};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }
@@ -133,14 +144,14 @@ RunResult Run(const std::filesystem::path& binary, const std::vector<std::string
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
                      const std::vector<std::string>& extraEnv, int timeoutSeconds,
-                     const std::filesystem::path& binary) {
-  return Run(binary, args, input, std::nullopt, extraEnv, timeoutSeconds);
+                     long fileSizeLimit, const std::filesystem::path& binary) {
+  return Run({binary, fileSizeLimit}, args, input, std::nullopt, extraEnv, timeoutSeconds);
 }
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
                      const SignalAfter& signal, const std::vector<std::string>& extraEnv,
                      int timeoutSeconds) {
-  return Run(VOTRI_BINARY, args, input, signal, extraEnv, timeoutSeconds);
+  return Run({}, args, input, signal, extraEnv, timeoutSeconds);
 }
 
 std::vector<std::string> StreamOptions(const std::filesystem::path& drive) {

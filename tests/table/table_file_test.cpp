@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-#include "app/error_trap.h"
 #include "support/memory_dos.h"
-#include "table/table_fixture.h"
+#include "table/table_file_rig.h"
 
 namespace votri::testing {
 namespace {
@@ -27,41 +26,12 @@ class ReadOnlyFolderDos : public MemoryDos {
 };
 
 template <typename DosType>
-struct FileRig : TableFixture {
-  FileRig() { dos.AddFolder("c:\\compiler"); }
-
-  void Save(const std::string& name) {
-    keys.TypeLine(name);
-    file.SaveTable();
-  }
-  void Load(const std::string& name) {
-    keys.TypeLine(name);
-    file.LoadTable(command);
-  }
-  // Every slot used except the given ones, which are left empty.
-  void FillExcept(std::initializer_list<int> empty) {
-    for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) {
-      table.at(slot) = Slot{"FILLER " + std::to_string(slot), "R"};
-    }
-    for (int slot : empty) table.at(slot) = Slot{};
-  }
-  int Count(const std::string& line) const {
-    const std::vector<std::string> lines = Lines();
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-  int UsedSlots() const {
-    int used = 0;
-    for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) used += table.IsUsed(slot);
-    return used;
-  }
-
-  DosType dos;
-  ErrorTrap trap{console, dos, speaker};
-  TableFile file{table, console, speaker, dos, trap};
-  std::string command = "LOAD";
+struct CompilerFolderRig : FileRig<DosType> {
+  CompilerFolderRig() { this->dos.AddFolder("c:\\compiler"); }
 };
+using MemoryRig = CompilerFolderRig<MemoryDos>;
 
-struct TableFileTest : ::testing::Test, FileRig<MemoryDos> {};
+struct TableFileTest : ::testing::Test, MemoryRig {};
 
 TEST_F(TableFileTest, SaveWritesUsedSlotsInSlotOrderByteForByte) {
   dos.SetFile(kTalk, "old file that is longer than the new one\r\n");
@@ -142,7 +112,7 @@ TEST_F(TableFileTest, FailedLineDropsTheNewFile) {
 }
 
 TEST_F(TableFileTest, SaveRefusedByAReadOnlyFolderLeavesNothing) {
-  FileRig<ReadOnlyFolderDos> rig;
+  CompilerFolderRig<ReadOnlyFolderDos> rig;
   rig.table.at(316) = Slot{"HI", "THERE"};
   rig.keys.TypeLine("talk");
   rig.keys.Type("k");
@@ -225,7 +195,7 @@ TEST_F(TableFileTest, FileEndingAfterAnInputAbandonsTheLoad) {
   };
   for (const Case& c : {Case{"A,1\r\nB\r\n", "B", 1}, Case{"A,1\r\n\r\n", "", 1},
                         Case{"A,has, comma\r\nC,3\r\n", "3", 2}}) {
-    FileRig<MemoryDos> rig;
+    MemoryRig rig;
     rig.dos.SetFile(kTalk, c.bytes);
     rig.keys.TypeLine("talk");
     rig.keys.Type("k");
@@ -280,7 +250,7 @@ TEST_F(TableFileTest, NoEmptySlotGivesTheNoticeOnly) {
 
 TEST_F(TableFileTest, LastFreeSlotUsedEndsTheLoadWithTheFilledMessages) {
   for (const std::string bytes : {"HI,THERE\r\nMORE,X\r\n", "HI,THERE\r\n"}) {
-    FileRig<MemoryDos> rig;
+    MemoryRig rig;
     rig.FillExcept({316});
     rig.dos.SetFile(kTalk, bytes);
     rig.keys.TypeLine("talk");

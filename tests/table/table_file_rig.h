@@ -1,0 +1,50 @@
+#pragma once
+// The table-file commands over a drive of the test's choice, with helpers to run them.
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "app/error_trap.h"
+#include "table/table_file.h"
+#include "table/table_fixture.h"
+
+namespace votri::testing {
+
+template <typename DosType>
+struct FileRig : TableFixture {
+  template <typename... DosArgs>
+  explicit FileRig(DosArgs&&... args) : dos(std::forward<DosArgs>(args)...) {}
+
+  void Save(const std::string& name) {
+    keys.TypeLine(name);
+    file.SaveTable();
+  }
+  void Load(const std::string& name) {
+    keys.TypeLine(name);
+    file.LoadTable(command);
+  }
+  // Every slot used except the given ones, which are left empty.
+  void FillExcept(std::initializer_list<int> empty) {
+    for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) {
+      table.at(slot) = Slot{"FILLER " + std::to_string(slot), "R"};
+    }
+    for (int slot : empty) table.at(slot) = Slot{};
+  }
+  int Count(const std::string& line) const {
+    const std::vector<std::string> lines = Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+  int UsedSlots() const {
+    int used = 0;
+    for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) used += table.IsUsed(slot);
+    return used;
+  }
+
+  DosType dos;
+  ErrorTrap trap{console, dos, speaker};
+  TableFile file{table, console, speaker, dos, trap};
+  std::string command = "LOAD";
+};
+
+}  // namespace votri::testing
