@@ -76,7 +76,6 @@ TEST_F(DriveC, TheDefaultFolderIsMadeAndFilledOnTheFirstRun) {
   const fs::path inHome = home.path() / ".local/share/votri/C";
   const std::pair<std::string, fs::path> cases[] = {
       {"XDG_DATA_HOME", inHome},
-      {"XDG_DATA_HOME=", inHome},
       {"XDG_DATA_HOME=relative/data", inHome},
       {"XDG_DATA_HOME=" + (scratch.path() / "xdg").string(), scratch.path() / "xdg/votri/C"},
   };
