@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "support/run_program.h"
 #include "support/words_file.h"
@@ -24,15 +23,6 @@ const std::string kReady = std::string(kStartUpText) + kMenuPrompt;
 const std::string kPathNotFound = "\f\nPath not found\n\nHit any key to return to system\n";
 const fs::path kVoiceBank = fs::path(VOTRI_SOURCE_DIR) / "data";
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Every file below the voice bank stands at the same place below the drive, unchanged.
 void ExpectFilledFrom(const fs::path& bank, const fs::path& drive) {
   int files = 0;
@@ -40,7 +30,7 @@ void ExpectFilledFrom(const fs::path& bank, const fs::path& drive) {
     if (!entry.is_regular_file()) continue;
     ++files;
     const fs::path copy = drive / fs::relative(entry.path(), bank);
-    EXPECT_EQ(Contents(copy), Contents(entry.path())) << copy;
+    EXPECT_EQ(testing::FileContents(copy), testing::FileContents(entry.path())) << copy;
   }
   EXPECT_GT(files, 2);
 }
@@ -126,7 +116,7 @@ TEST_F(DriveC, TheOptionComesFirstThenTheVariableThenTheDefault) {
     const std::string name = (c.args.empty() ? "" : c.args[1]) + " / " +
                              (c.env.empty() ? "" : c.env[0]);
     EXPECT_EQ(r.status, c.starts ? 0 : 1) << name;
-    EXPECT_TRUE(EndsWith(r.out, c.starts ? kReady : kPathNotFound)) << name << "\n" << r.out;
+    EXPECT_TRUE(r.out.ends_with(c.starts ? kReady : kPathNotFound)) << name << "\n" << r.out;
     EXPECT_TRUE(fs::is_empty(empty)) << name;
     EXPECT_FALSE(fs::exists(missing)) << name;
     EXPECT_FALSE(fs::exists(defaultFolder)) << name;
@@ -150,7 +140,7 @@ TEST_F(DriveC, NamesMatchWithoutRegardToCase) {
   EXPECT_NE(r.out.find("hello\n\nIt took  1 thought cycles to determine that\n\nTHERE.\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(Contents(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
+  EXPECT_EQ(testing::FileContents(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
 }
 
 // The installed tree: the program in bin/ and the voice bank in share/votri/, from which a

@@ -5,8 +5,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "support/run_program.h"
@@ -29,10 +27,6 @@ constexpr const char* kHello =
 constexpr const char* kRecallHello =
     "\n\nIt took  1 thought cycles to determine that\n\nTHERE.\nChange,Delete,or enter? ";
 constexpr const char* kHitAnyKey = "\n\nHit any key to return to system\n";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 class HostTest : public ::testing::Test {
  protected:
@@ -93,7 +87,7 @@ TEST_F(HostTest, EndOfInputOrABreakAtEveryKindOfWait) {
   for (const auto& c : cases) {
     const RunResult r = Run(c.input);
     EXPECT_EQ(r.status, c.status) << c.name;
-    EXPECT_TRUE(EndsWith(r.out, c.tail)) << c.name << ":\n" << r.out;
+    EXPECT_TRUE(r.out.ends_with(c.tail)) << c.name << ":\n" << r.out;
     EXPECT_EQ(r.err, "") << c.name;
   }
 }
@@ -150,7 +144,7 @@ TEST_F(HostTest, SignalsWhileWaiting) {
   for (const auto& c : cases) {
     const RunResult r = Run(c.input, c.signal);
     EXPECT_EQ(r.status, c.status) << c.name;
-    EXPECT_TRUE(EndsWith(r.out, c.tail)) << c.name << ":\n" << r.out;
+    EXPECT_TRUE(r.out.ends_with(c.tail)) << c.name << ":\n" << r.out;
   }
 }
 
@@ -159,11 +153,6 @@ TEST_F(HostTest, SignalsWhileAStartUpErrorWaitsForItsKey) {
   EXPECT_EQ(Run("", {SIGTERM, "return to system"}).status, 143);
   EXPECT_EQ(Run("", {SIGHUP, "return to system"}).status, 129);
   EXPECT_EQ(Run("", {SIGINT, "return to system"}).status, 1);
-}
-
-std::string Contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::uint32_t Field32(const std::string& bytes, std::size_t at) {
@@ -179,7 +168,7 @@ std::string Samples(const std::string& wave) { return wave.substr(44, Field32(wa
 // a header completed however the program ended.
 TEST_F(HostTest, TheSoundCaptureIsCompletedHoweverTheProgramEnds) {
   UseWords({}, "\"HELLO\",\"aa\"\r\n");
-  const std::string a = Samples(Contents(drive.path() / "compiler" / "a.wav"));
+  const std::string a = Samples(testing::FileContents(drive.path() / "compiler" / "a.wav"));
   ASSERT_FALSE(a.empty());
   const std::filesystem::path capture = drive.path() / "capture.wav";
   std::vector<std::string> options = testing::StreamOptions(drive.path());
@@ -199,7 +188,7 @@ TEST_F(HostTest, TheSoundCaptureIsCompletedHoweverTheProgramEnds) {
     const RunResult r = c.signal ? RunProgram(options, c.input, *c.signal, {}, 20)
                                  : RunProgram(options, c.input, {}, 20);
     EXPECT_EQ(r.status, c.status) << c.name;
-    const std::string wave = Contents(capture);
+    const std::string wave = testing::FileContents(capture);
     ASSERT_GE(wave.size(), 44u) << c.name;
     EXPECT_EQ(Field32(wave, 4), wave.size() - 8) << c.name;
     EXPECT_EQ(Field32(wave, 40), wave.size() - 44) << c.name;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -156,6 +157,11 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::string& in
 
 std::vector<std::string> StreamOptions(const std::filesystem::path& drive) {
   return {"--drive-c", drive.string(), "--console", "stream", "--audio", "none"};
+}
+
+std::string FileContents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void PrepareDrive(const std::filesystem::path& root, const std::string& words) {
