@@ -31,7 +31,7 @@ class Host {
   explicit Host(const HostOptions& options)
       : drive_(DriveRoot(options)),
         pc_(MakePc({ToAudioMode(options.audio), options.audioOut.value_or(""),
-                    drive_.Environment("BLASTER")})),
+                    drive_.Environment("BLASTER"), [this] { signals_.ThrowIfEnding(); }})),
         backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), signals_)) {
     backend_->Attach(screen_);
   }

@@ -21,16 +21,19 @@ std::unique_ptr<SoundOutput> MakeOutput(AudioMode mode) {
 }  // namespace
 
 Pc::Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-       std::unique_ptr<WaveCapture> capture)
+       std::unique_ptr<WaveCapture> capture, std::function<void()> whileWaiting)
     : output_(std::move(output)),
       capture_(std::move(capture)),
+      whileWaiting_(std::move(whileWaiting)),
       card_(card, firstDma_, *output_, capture_.get()) {}
 
 Pc::~Pc() { Finish(); }
 
 std::uint8_t Pc::In(std::uint16_t port) {
   std::uint8_t value = Read(port);
-  card_.Run(port == kFirstDmaStatus || port == kSecondDmaStatus);
+  const bool mayWait = port == kFirstDmaStatus || port == kSecondDmaStatus;
+  if (mayWait && whileWaiting_) whileWaiting_();
+  card_.Run(mayWait);
   return value;
 }
 
@@ -63,7 +66,8 @@ std::unique_ptr<Pc> MakePc(const PcOptions& options) {
     capture = std::make_unique<WaveCapture>(options.captureFile);
   }
   return std::make_unique<Pc>(CardSettingFromBlaster(options.blaster),
-                              MakeOutput(options.audio), std::move(capture));
+                              MakeOutput(options.audio), std::move(capture),
+                              options.whileWaiting);
 }
 
 }  // namespace votri

@@ -3,6 +3,7 @@
 // their page registers, 1 MiB of memory and the sound card, whose sound goes to an audio
 // output and, optionally, to a capture file.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,12 +22,15 @@ struct PcOptions {
   AudioMode audio = AudioMode::Auto;
   std::string captureFile;  // --audio-out; empty for none
   std::string blaster;      // the BLASTER value of the DOS environment
+  // Called at every status read that may wait for the sound to play, so that the host can
+  // end the program there (a SIGTERM during a long phrase).
+  std::function<void()> whileWaiting;
 };
 
 class Pc : public PortIo {
  public:
   Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-     std::unique_ptr<WaveCapture> capture);
+     std::unique_ptr<WaveCapture> capture, std::function<void()> whileWaiting = {});
   ~Pc() override;
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
@@ -50,6 +54,7 @@ class Pc : public PortIo {
   DmaController secondDma_{memory_, kSecondDmaPorts};
   std::unique_ptr<SoundOutput> output_;
   std::unique_ptr<WaveCapture> capture_;
+  std::function<void()> whileWaiting_;
   SoundBlaster card_;
   bool finished_ = false;
 };

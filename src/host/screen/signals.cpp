@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "app/program_exit.h"
 
@@ -63,8 +64,8 @@ SignalWatch::~SignalWatch() {
   close(writeFd_);
 }
 
-SignalWatch::Arrived SignalWatch::Take() {
-  Arrived arrived;
+// Reads every signal number waiting in the pipe into pending_ and ending_.
+void SignalWatch::Drain() {
   unsigned char numbers[64];
   for (;;) {
     const auto n = read(readFd_, numbers, sizeof numbers);
@@ -72,16 +73,24 @@ SignalWatch::Arrived SignalWatch::Take() {
     if (n <= 0) break;
     for (long i = 0; i < n; ++i) {
       switch (numbers[i]) {
-        case SIGINT: ++arrived.interrupts; break;
-        case SIGWINCH: arrived.resized = true; break;
+        case SIGINT: ++pending_.interrupts; break;
+        case SIGWINCH: pending_.resized = true; break;
         default:
           if (ending_ == 0) ending_ = numbers[i];
           break;
       }
     }
   }
+}
+
+SignalWatch::Arrived SignalWatch::Take() {
+  ThrowIfEnding();
+  return std::exchange(pending_, Arrived{});
+}
+
+void SignalWatch::ThrowIfEnding() {
+  Drain();
   if (ending_ != 0) throw ProgramExit{128 + ending_};
-  return arrived;
 }
 
 }  // namespace votri

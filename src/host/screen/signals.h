@@ -28,13 +28,19 @@ class SignalWatch {
   // Takes the signals that arrived so far, without waiting. After a SIGTERM or SIGHUP this
   // throws ProgramExit{128 + signal}, and again on every later call.
   Arrived Take();
+  // Throws as Take does once a SIGTERM or SIGHUP has arrived; keeps the other signals for
+  // the next Take. For waits that are not key reads, such as a sound playing.
+  void ThrowIfEnding();
 
  private:
   static void Handle(int signal);
 
   int readFd_ = -1;
   int writeFd_ = -1;
+  void Drain();
+
   int ending_ = 0;
+  Arrived pending_;
   struct sigaction oldInt_ {}, oldTerm_ {}, oldHup_ {}, oldWinch_ {}, oldPipe_ {}, oldXfsz_ {};
 };
 

@@ -248,7 +248,7 @@ TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
 TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   ::testing::internal::CaptureStderr();
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A220 D1"});
+  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A220 D1", {}});
   std::string said = ::testing::internal::GetCapturedStderr();
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
@@ -263,7 +263,7 @@ TEST(MakePcTest, PlaysThroughTheAudioDevice) {
   std::filesystem::remove(played);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3"});
+  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3", {}});
   unsetenv("SDL_AUDIODRIVER");
   pc->Out(0x246, 1);
   pc->Out(0x246, 0);
