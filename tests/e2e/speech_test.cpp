@@ -93,8 +93,9 @@ TEST_F(TeachingEndToEnd, TaughtWordIsSavedAndSpokenWhenRecalled) {
   EXPECT_EQ(Words("Words.dat"), kWords);
   // The codes heard while teaching, the word's pause, then the recalled response.
   const Names zork{"z.wav", "cO.wav", "r.wav", "k.wav"};
-  EXPECT_EQ(Captured(), SoundData(BeforeStatement() + Names{"z.wav", "cO.wav"} + zork +
-                                  AfterStatement() + zork + Names{"c0.wav"}));
+  EXPECT_TRUE(testing::SameSound(Captured(), SoundData(BeforeStatement() +
+                                                       Names{"z.wav", "cO.wav"} + zork +
+                                                       AfterStatement() + zork + Names{"c0.wav"})));
 }
 
 TEST_F(TeachingEndToEnd, EmptyCodesConfirmedStoreAWordThatSaysNothing) {
@@ -106,7 +107,8 @@ TEST_F(TeachingEndToEnd, EmptyCodesConfirmedStoreAWordThatSaysNothing) {
       << r.out;
   EXPECT_EQ(Occurrences(r.out, kUnknownWord), 1u);
   EXPECT_EQ(Words("SPKFILES/Words.dat"), kWords + "zork\r\n\r\n");
-  EXPECT_EQ(Captured(), SoundData(BeforeStatement() + AfterStatement() + Names{"c0.wav"}));
+  EXPECT_TRUE(testing::SameSound(
+      Captured(), SoundData(BeforeStatement() + AfterStatement() + Names{"c0.wav"})));
 }
 
 // One step of a session: what is typed and the phrases spoken meanwhile.

@@ -1,7 +1,6 @@
 #include "support/voice_bank.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -62,6 +61,13 @@ std::string SoundData(const std::vector<std::string>& names) {
   std::string data;
   for (const std::string& name : names) data += FileBytes(BankFolder() / name).substr(kWaveHeaderSize);
   return data;
+}
+
+::testing::AssertionResult SameSound(const std::string& heard, const std::string& expected) {
+  if (heard == expected) return ::testing::AssertionSuccess();
+  const auto parted = std::ranges::mismatch(heard, expected).in1 - heard.begin();
+  return ::testing::AssertionFailure() << heard.size() << " bytes heard, " << expected.size()
+                                       << " expected, parting at byte " << parted;
 }
 
 std::string CaptureData(const std::filesystem::path& path) {

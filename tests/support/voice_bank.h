@@ -1,6 +1,8 @@
 #pragma once
 // The project's voice bank as the end-to-end runs hear it: the sound files a phrase is
 // spoken with, their data bytes, and the data bytes of a capture the program wrote.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +16,9 @@ std::string FileBytes(const std::filesystem::path& path);
 // The data bytes of sound files of data/compiler, each taken after its 44-byte header,
 // one after the other.
 std::string SoundData(const std::vector<std::string>& names);
+
+// Equal sound data; otherwise the sizes and the first byte where they part.
+::testing::AssertionResult SameSound(const std::string& heard, const std::string& expected);
 
 // The data bytes of a capture written with --audio-out, after checking that its header
 // was completed: the sizes in it agree with the file's.
