@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +49,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
-                     const std::vector<std::string>& extraEnv, int timeoutSeconds) {
+                     const std::vector<std::string>& extraEnv, int timeoutSeconds,
+                     long fileSizeLimit) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
   std::vector<std::string> argv{VOTRI_BINARY};
@@ -62,6 +64,10 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::string& in
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
   }

@@ -28,9 +28,12 @@ class TempFolder {
 };
 
 // Runs VOTRI_BINARY with the arguments, feeding input on stdin. extraEnv entries are
-// NAME=VALUE; BLASTER is removed from the environment unless given there.
+// NAME=VALUE; BLASTER is removed from the environment unless given there. A
+// fileSizeLimit of 0 or more caps the size of every file the program writes (RLIMIT_FSIZE),
+// so that a write past it fails as on a full disk.
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
-                     const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60);
+                     const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60,
+                     long fileSizeLimit = -1);
 
 // A drive C holding compiler/Words.dat (and its SPKFILES copy) with the given content and
 // the project's sound files, so that the program can start and speak.
