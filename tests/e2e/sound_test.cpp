@@ -80,6 +80,7 @@ TEST_F(SoundEndToEnd, EachBlasterSettingPlaysReportsOrEnds) {
   const Case cases[] = {
       {std::nullopt, "", 0, {"h.wav", "cI.wav"}},
       {"A240 I5 D1 T4", "", 0, {"h.wav", "cI.wav"}},
+      {"a220 d 3", "", 0, {"h.wav", "cI.wav"}},
       {"", noBlaster + noBlaster, 0, {}},
       {"ACB D1", "No Port Base Address Given!\n", 1, {}},
       {"A220 D9", "Bad DMA Channel specified!\n", 1, {}},
