@@ -63,7 +63,8 @@ class TeachingEndToEnd : public ::testing::Test {
   std::string Words(const char* path) const { return FileBytes(drive.path() / "compiler" / path); }
   std::string Captured() const { return CaptureData(drive.path() / "capture.wav"); }
 
-  // The sounds of the menu's two phrases around the statement, six and eight words.
+  // The sounds of the menu's phrases around the statement: six words before it; its own
+  // pause and eight words after it.
   static Names BeforeStatement() { return Repeated("c0.wav", 6); }
   static Names AfterStatement() { return Repeated("c0.wav", 1 + 8); }
 
@@ -194,6 +195,8 @@ TEST(VoiceBankEndToEnd, EveryBuiltInPhraseIsHeardWithItsSoundFiles) {
     at += data.size();
   }
   EXPECT_EQ(at, captured.size());
+  // The one phrase no session here reaches, said when the disk is full.
+  EXPECT_FALSE(bank.SoundFiles("SORRY DISK IS FULL").empty());
 }
 
 TEST(StartUpEndToEnd, AWordListItCannotReadEndsTheProgram) {
