@@ -58,20 +58,28 @@ std::int16_t TimeConstant(std::int32_t sampleRate, std::int16_t channels) {
   return NearestInt16(256 - 1'000'000 / (channels * rate));
 }
 
-std::int16_t SoundCard::GetBlasterPort() {
-  std::string v = UpperCase(dos_.Environment("BLASTER"));
-  if (v.empty()) return kNoBlaster;
+BlasterReading ReadBlaster(std::string_view value) {
+  std::string v = UpperCase(value);
+  if (v.empty()) return {};
   std::size_t a = v.find('A');
   std::size_t portStart = a == std::string::npos ? 0 : a + 1;
   int port = LeadingHex(std::string_view(v).substr(portStart, 3));
   if (port == 0xCB) port = kNoPortBase;
+  BlasterReading reading;
   if (port > 0) {
     std::size_t d = v.find('D');
     std::string channel = d == std::string::npos ? v : v.substr(d + 1);
-    dmaChannel_ = NearestInt16(LeadingNumber(channel));
-    if (dmaChannel_ < 0 || dmaChannel_ > 7) port = kBadDmaChannel;
+    reading.dmaChannel = NearestInt16(LeadingNumber(channel));
+    if (*reading.dmaChannel < 0 || *reading.dmaChannel > 7) port = kBadDmaChannel;
   }
-  return static_cast<std::int16_t>(port);
+  reading.soundBase = static_cast<std::int16_t>(port);
+  return reading;
+}
+
+std::int16_t SoundCard::GetBlasterPort() {
+  const BlasterReading reading = ReadBlaster(dos_.Environment("BLASTER"));
+  if (reading.dmaChannel) dmaChannel_ = *reading.dmaChannel;
+  return reading.soundBase;
 }
 
 std::uint16_t SoundCard::Port(int offset) const {

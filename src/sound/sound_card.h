@@ -3,7 +3,9 @@
 // every sound file, and fed one wave file at a time by DMA, block by block, through the
 // I/O ports alone.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "sound/port_io.h"
 #include "sound/wave_header.h"
@@ -18,6 +20,14 @@ class Dos;
 inline constexpr std::int16_t kNoBlaster = 0;
 inline constexpr std::int16_t kNoPortBase = -1;
 inline constexpr std::int16_t kBadDmaChannel = -2;
+
+// What a BLASTER value names: the value for SoundBase, and the DMA channel as read when a
+// positive port was read (kept even when out of range).
+struct BlasterReading {
+  std::int16_t soundBase = kNoBlaster;
+  std::optional<std::int16_t> dmaChannel;
+};
+BlasterReading ReadBlaster(std::string_view value);
 
 // Where the block buffer lies in the machine's memory.
 struct BlockBuffer {

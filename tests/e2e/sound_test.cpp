@@ -1,86 +1,127 @@
-// The real program speaking through the emulated card into a capture file, however it
-// ends.
+// The real program speaking through the emulated card into a capture file: each state of
+// BLASTER, bad sound files, and the capture completed however the program ends.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "support/run_program.h"
+#include "support/voice_bank.h"
 #include "support/words_file.h"
 
 namespace votri {
 namespace {
 
 using testing::RunResult;
+using testing::SoundData;
+using Names = std::vector<std::string>;
+using Seconds = std::chrono::duration<double>;
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::uint32_t Field(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = at + 4; i-- > at;) value = value << 8 | static_cast<std::uint8_t>(bytes[i]);
-  return value;
-}
-
-// The data length a sound file of the voice bank declares.
-std::uint32_t DataLength(const char* name) {
-  std::string file = FileBytes(std::filesystem::path(VOTRI_SOURCE_DIR) / "data/compiler" / name);
-  return Field(file, file.find("data", 12) + 4);
-}
+// What the statement HI shows before it is spoken; the response prompt follows the sound.
+constexpr const char* kBeforeSound = "I DONT KNOW A RESPONSE FOR HI\n";
+constexpr const char* kAfterSound = "Type a response or Just Press \"ENTER\" To Continue.? ";
 
 class SoundEndToEnd : public ::testing::Test {
  protected:
-  RunResult Speak(const std::string& codes, const std::string& input,
-                  std::vector<std::string> env = {}) {
-    testing::PrepareDrive(drive.path(),
+  // The statement HI, spoken with the given codes; the menu's phrases say nothing.
+  // Each run has a drive of its own; damage may then spoil its sound files.
+  RunResult Speak(const std::string& codes, std::optional<std::string> blaster = std::nullopt,
+                  const std::function<void(const std::filesystem::path&)>& damage = {}) {
+    drive = std::make_unique<testing::TempFolder>();
+    testing::PrepareDrive(drive->path(),
                           testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                                 "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
                               "HI," + codes + "\r\n");
-    return testing::RunProgram({"--drive-c", drive.path().string(), "--console", "stream",
-                                "--audio", "none", "--audio-out", capture().string()},
-                               input, env);
+    if (damage) damage(drive->path() / "compiler");
+    std::vector<std::string> env;
+    if (blaster) env.push_back("BLASTER=" + *blaster);
+    const auto start = std::chrono::steady_clock::now();
+    RunResult r = testing::RunProgram({"--drive-c", drive->path().string(), "--console", "stream",
+                                       "--audio", "none", "--audio-out", capture().string()},
+                                      "hi\n", env);
+    elapsed = std::chrono::steady_clock::now() - start;
+    return r;
   }
-  std::filesystem::path capture() const { return drive.path() / "capture.wav"; }
-  // The captured data length, after checking that the header is complete.
-  std::uint32_t Captured() const {
-    std::string wave = FileBytes(capture());
-    EXPECT_EQ(wave.substr(0, 4), "RIFF");
-    EXPECT_EQ(Field(wave, 4) + 8, wave.size());
-    EXPECT_EQ(Field(wave, 40) + 44 + Field(wave, 40) % 2, wave.size());
-    return Field(wave, 40);
-  }
+  std::filesystem::path capture() const { return drive->path() / "capture.wav"; }
+  std::string Captured() const { return testing::CaptureData(capture()); }
 
-  testing::TempFolder drive;
+  std::unique_ptr<testing::TempFolder> drive;
+  Seconds elapsed{};
 };
 
-TEST_F(SoundEndToEnd, EveryDataByteReachesTheCaptureWhenTheInputEnds) {
-  RunResult r = Speak("hI", "hi\n");
+TEST_F(SoundEndToEnd, EveryDataByteReachesTheCaptureAtTheCardsRate) {
+  const RunResult r = Speak("hI");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Captured(), DataLength("h.wav") + DataLength("cI.wav"));
-  std::string wave = FileBytes(capture());
-  EXPECT_EQ(Field(wave, 24), 12658u);  // 11025 a second played at 12675, as the card can
+  EXPECT_NE(r.out.find(std::string(kBeforeSound) + kAfterSound), std::string::npos) << r.out;
+  EXPECT_TRUE(testing::SameSound(Captured(), SoundData({"h.wav", "cI.wav"})));
+  const std::string wave = testing::FileBytes(capture());
+  std::uint32_t rate = 0;
+  for (int i = 27; i >= 24; --i) rate = rate << 8 | static_cast<std::uint8_t>(wave.at(i));
+  EXPECT_EQ(rate, 12658u);  // 11025 a second played at 12675, as the card can
+}
+
+// Two sound files under each setting: a setting that lets the program go on shows its
+// lines for each file; one that ends the program shows its line at the first. Without a
+// D field the card keeps its own port, so nothing answers at A300: each sound file is
+// given up within about a second.
+TEST_F(SoundEndToEnd, EachBlasterSettingPlaysReportsOrEnds) {
+  const std::string noBlaster =
+      "No BLASTER Environment Variable Set!\nSoundBlaster Card Would Not Reset!\n";
+  const std::string noReset = "SoundBlaster Card Would Not Reset!\n";
+  struct Case {
+    std::optional<std::string> blaster;
+    std::string shown;  // between the statement and the response prompt, or up to the end
+    int status;
+    Names heard;
+    bool noCard = false;
+  };
+  const Case cases[] = {
+      {std::nullopt, "", 0, {"h.wav", "cI.wav"}},
+      {"A240 I5 D1 T4", "", 0, {"h.wav", "cI.wav"}},
+      {"a220 d 3", "", 0, {"h.wav", "cI.wav"}},
+      {"", noBlaster + noBlaster, 0, {}},
+      {"ACB D1", "No Port Base Address Given!\n", 1, {}},
+      {"A220 D9", "Bad DMA Channel specified!\n", 1, {}},
+      {"A300", noReset + noReset, 0, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blaster.value_or("BLASTER not set"));
+    const RunResult r = Speak("hI", c.blaster);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const std::string shown = kBeforeSound + c.shown;
+    if (c.status == 0) {
+      EXPECT_NE(r.out.find(shown + kAfterSound), std::string::npos) << r.out;
+    } else {
+      EXPECT_TRUE(r.out.ends_with(shown)) << r.out;
+    }
+    EXPECT_TRUE(testing::SameSound(Captured(), SoundData(c.heard)));
+    if (c.noCard) {
+      EXPECT_LT(elapsed.count(), 2 * 1.5);
+    }
+  }
 }
 
 TEST_F(SoundEndToEnd, ABadSoundFileEndsTheProgramWithTheCaptureComplete) {
-  RunResult r = Speak("hQ", "hi\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("Bad Wave File Format\ncQ.wav\nProbably file not found. Check "
-                       "directory.\nOr you need to program this word in. It can't be "
-                       "guessed.\n"),
-            std::string::npos)
-      << r.out;
-  EXPECT_EQ(Captured(), DataLength("h.wav"));
-}
-
-TEST_F(SoundEndToEnd, WithoutBlasterEverySoundFileSaysSoAndNothingIsPlayed) {
-  RunResult r = Speak("hI", "hi\n", {"BLASTER="});
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::string perFile =
-      "No BLASTER Environment Variable Set!\nSoundBlaster Card Would Not Reset!\n";
-  EXPECT_NE(r.out.find("HI\n" + perFile + perFile), std::string::npos) << r.out;
-  EXPECT_EQ(Captured(), 0u);
+  const auto truncateA = [](const std::filesystem::path& compiler) {
+    std::filesystem::resize_file(compiler / "cA.wav", 20);
+  };
+  const std::pair<std::string, std::function<void(const std::filesystem::path&)>> cases[] = {
+      {"hQ", {}},         // no such sound file
+      {"hA", truncateA},  // its header cut short
+  };
+  for (const auto& [codes, damage] : cases) {
+    SCOPED_TRACE(codes);
+    const RunResult r = Speak(codes, std::nullopt, damage);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.ends_with(std::string(kBeforeSound) + "Bad Wave File Format\nc" +
+                                codes[1] +
+                                ".wav\nProbably file not found. Check directory.\n"
+                                "Or you need to program this word in. It can't be guessed.\n"))
+        << r.out;
+    EXPECT_TRUE(testing::SameSound(Captured(), SoundData({"h.wav"})));
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "host/pc/sound_blaster.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
+
+#include "app/console.h"
+#include "sound/sound_card.h"
 
 namespace votri {
 namespace {
@@ -44,21 +46,14 @@ float VolumeGain(int level) {
 
 }  // namespace
 
+// The fields are read as the program reads them, so that the card listens on the port and
+// the channel that the program will drive.
 CardSetting CardSettingFromBlaster(std::string_view blaster) {
-  std::string value(blaster);
-  std::transform(value.begin(), value.end(), value.begin(),
-                 [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
-  std::size_t a = value.find('A');
-  std::size_t d = value.find('D');
-  if (a == std::string::npos || d == std::string::npos) return {};
-  const char* portText = value.data() + a + 1;
-  unsigned port = 0;
-  std::from_chars(portText, portText + std::min<std::size_t>(3, value.size() - a - 1), port,
-                  16);
-  int channel = -1;
-  std::from_chars(value.data() + d + 1, value.data() + value.size(), channel);
-  if (port == 0 || channel < 0 || channel > 3) return {};
-  return {static_cast<std::uint16_t>(port), channel};
+  const std::string value = UpperCase(blaster);
+  if (value.find('A') == std::string::npos || value.find('D') == std::string::npos) return {};
+  const BlasterReading reading = ReadBlaster(value);
+  if (reading.soundBase <= 0 || !reading.dmaChannel || *reading.dmaChannel > 3) return {};
+  return {static_cast<std::uint16_t>(reading.soundBase), *reading.dmaChannel};
 }
 
 SoundBlaster::SoundBlaster(const CardSetting& setting, DmaController& dma,

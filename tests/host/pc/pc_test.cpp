@@ -238,7 +238,9 @@ TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
   for (const Case& c : {Case{"A220 I5 D1 T4", 0x220, 1}, Case{"a240 i7 d3", 0x240, 3},
                         Case{"A280 D0", 0x280, 0}, Case{"A220 D5", 0x220, 1},
                         Case{"I5 D3", 0x220, 1}, Case{"A000 D3", 0x220, 1},
-                        Case{"A240", 0x220, 1}, Case{"", 0x220, 1}}) {
+                        Case{"A240", 0x220, 1}, Case{"", 0x220, 1},
+                        // the D field read as the program reads it
+                        Case{"A220 D 3", 0x220, 3}, Case{"A240 D1.6", 0x240, 2}}) {
     CardSetting setting = CardSettingFromBlaster(c.blaster);
     EXPECT_EQ(setting.base, c.base) << c.blaster;
     EXPECT_EQ(setting.dmaChannel, c.channel) << c.blaster;

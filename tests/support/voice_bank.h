@@ -1,0 +1,42 @@
+#pragma once
+// The project's voice bank as the end-to-end runs hear it: the sound files a phrase is
+// spoken with, their data bytes, and the data bytes of a capture the program wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace votri::testing {
+
+std::string FileBytes(const std::filesystem::path& path);
+
+// The data bytes of sound files of data/compiler, each taken after its 44-byte header,
+// one after the other.
+std::string SoundData(const std::vector<std::string>& names);
+
+// Equal sound data; otherwise the sizes and the first byte where they part.
+::testing::AssertionResult SameSound(const std::string& heard, const std::string& expected);
+
+// The data bytes of a capture written with --audio-out, after checking that its header
+// was completed: the sizes in it agree with the file's.
+std::string CaptureData(const std::filesystem::path& path);
+
+// data/compiler/Words.dat read as the program reads a word list: fields separated by
+// commas and line ends, taken in pairs; the first entry of a word wins, the word is
+// upper-cased and cut to 20 characters, its codes cut to 20 and ended by a blank.
+class VoiceBank {
+ public:
+  VoiceBank();
+  // The sound files of every word of the phrase, each word followed by [LONGPAUSE]; a
+  // word the bank lacks is a test failure.
+  std::vector<std::string> SoundFiles(std::string_view phrase) const;
+
+ private:
+  void AppendWord(const std::string& word, std::vector<std::string>& names) const;
+  std::map<std::string, std::string, std::less<>> codes_;
+};
+
+}  // namespace votri::testing
