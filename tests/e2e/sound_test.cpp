@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,6 +123,31 @@ TEST_F(SoundEndToEnd, ABadSoundFileEndsTheProgramWithTheCaptureComplete) {
         << r.out;
     EXPECT_TRUE(testing::SameSound(Captured(), SoundData({"h.wav"})));
   }
+}
+
+// A SIGTERM that comes while a long sound plays on a device ends the program there, with
+// its status and a complete capture, instead of after the rest of the sound. SDL's disk
+// driver stands in for the device and plays in real time.
+TEST_F(SoundEndToEnd, SigtermWhileASoundPlaysEndsTheProgramThere) {
+  drive = std::make_unique<testing::TempFolder>();
+  testing::PrepareDrive(drive->path(),
+                        testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
+                                              "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
+                            "LONG," + std::string(20, 'a') + "\r\n");
+  const std::string statement = "long long long long long long long long";  // about 8 s
+  const std::string disk = (drive->path() / "device.raw").string();
+  const RunResult r = testing::RunProgram(
+      {"--drive-c", drive->path().string(), "--console", "stream", "--audio", "device",
+       "--audio-out", capture().string()},
+      statement + "\n",
+      testing::SignalAfter{SIGTERM, "Stop? ", std::chrono::milliseconds(1500)},
+      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + disk});
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.out << r.err;
+  const std::string whole = SoundData(std::vector<std::string>(8 * 20, "a.wav"));
+  const std::string heard = Captured();
+  EXPECT_GT(heard.size(), 0u);
+  EXPECT_LT(heard.size(), whole.size());
+  EXPECT_EQ(heard, whole.substr(0, heard.size()));
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ RunResult Run(const Launch& launch, const std::vector<std::string>& args,
   std::size_t written = 0;
   int inFd = in[1];
   bool signalled = !signalAfter;
+  std::optional<std::chrono::steady_clock::time_point> due;
   auto closeInput = [&inFd] {
     if (inFd >= 0) close(inFd);
     inFd = -1;
@@ -108,7 +109,10 @@ RunResult Run(const Launch& launch, const std::vector<std::string>& args,
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, 3, static_cast<int>(left.count())) < 0) continue;
+    auto wait = left;
+    if (due) wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       *due - std::chrono::steady_clock::now()));
+    if (poll(fds, 3, static_cast<int>(std::max<long>(wait.count(), 0))) < 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       char buffer[65536];
@@ -120,7 +124,9 @@ RunResult Run(const Launch& launch, const std::vector<std::string>& args,
         (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
       }
     }
-    if (!signalled && result.out.find(signalAfter->text) != std::string::npos) {
+    if (!signalled && !due && result.out.find(signalAfter->text) != std::string::npos)
+      due = std::chrono::steady_clock::now() + signalAfter->delay;
+    if (!signalled && due && std::chrono::steady_clock::now() >= *due) {
       kill(pid, signalAfter->signal);
       signalled = true;
       closeInput();

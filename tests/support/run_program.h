@@ -2,6 +2,7 @@
 // Runs the real program in its stream console: stdin from a text, stdout and stderr
 // captured, a fresh drive C folder of the test's own, and a time limit so that a hang
 // fails the test instead of stopping the suite.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::string& in
 struct SignalAfter {
   int signal;
   std::string text;
+  // How long after the text appears the signal is sent (while a sound plays, say).
+  std::chrono::milliseconds delay{0};
 };
 
 // RunProgram with a signal sent part way.
