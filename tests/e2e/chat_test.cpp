@@ -5,6 +5,7 @@
 
 #include "support/help_pages.h"
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -13,7 +14,7 @@ namespace {
 using testing::PrepareDrive;
 using testing::RunProgram;
 using testing::SilentWords;
-using testing::TempFolder;
+using testing::TempDrive;
 
 constexpr const char* kCountsOfOneWord = "Their were 0 spaces\nand 1 words in the sentance\n";
 
@@ -41,16 +42,16 @@ std::string HelpInStream() {
 class ChatProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrepareDrive(drive.path(),
+    PrepareDrive(drive.root(),
                  SilentWords({testing::kHelpSentence, "I AM SORRY I CANNOT HELP YOU FURTHER",
                               "I AM INTERACTIVE CONVERSATION", "I AM AN COMPUTER SIMULATION",
                               "I ONLY LEARN WHAT YOU TEACH ME", "NO IT IS TOO UNPREDICTABLE"}));
   }
   testing::RunResult Run(const std::string& input) {
     return RunProgram(
-        {"--drive-c", drive.path().string(), "--console", "stream", "--audio", "none"}, input);
+        {"--drive-c", drive.root().string(), "--console", "stream", "--audio", "none"}, input);
   }
-  TempFolder drive;
+  TempDrive drive;
 };
 
 TEST_F(ChatProgram, TurnsFollowOneAnotherWithoutTheMenuUntilExit) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -17,7 +18,7 @@ using testing::kMenuPrompt;
 using testing::kStartUpText;
 using testing::RunProgram;
 using testing::RunResult;
-using testing::TempFolder;
+using testing::TempDrive;
 
 const std::string kReady = std::string(kStartUpText) + kMenuPrompt;
 const std::string kPathNotFound = "\f\nPath not found\n\nHit any key to return to system\n";
@@ -40,7 +41,7 @@ class DriveC : public ::testing::Test {
  protected:
   RunResult Run(std::vector<std::string> args, const std::string& input,
                 std::vector<std::string> env = {}) {
-    env.push_back("HOME=" + home.path().string());
+    env.push_back("HOME=" + home.root().string());
     if (std::none_of(env.begin(), env.end(),
                      [](const std::string& e) { return e.rfind("XDG_DATA_HOME", 0) == 0; }))
       env.push_back("XDG_DATA_HOME");
@@ -48,26 +49,26 @@ class DriveC : public ::testing::Test {
     return RunProgram(args, input, env, 20);
   }
   fs::path Drive(const std::string& name) {
-    const fs::path drive = scratch.path() / name;
+    const fs::path drive = scratch.root() / name;
     testing::PrepareDrive(drive, testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                                       "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE",
                                                       "HELLO THERE SAVEING DATA"}));
     return drive;
   }
   fs::path EmptyFolder(const std::string& name) {
-    fs::create_directories(scratch.path() / name);
-    return scratch.path() / name;
+    fs::create_directories(scratch.root() / name);
+    return scratch.root() / name;
   }
-  TempFolder home;
-  TempFolder scratch;
+  TempDrive home;
+  TempDrive scratch;
 };
 
 TEST_F(DriveC, TheDefaultFolderIsMadeAndFilledOnTheFirstRun) {
-  const fs::path inHome = home.path() / ".local/share/votri/C";
+  const fs::path inHome = home.root() / ".local/share/votri/C";
   const std::pair<std::string, fs::path> cases[] = {
       {"XDG_DATA_HOME", inHome},
       {"XDG_DATA_HOME=relative/data", inHome},
-      {"XDG_DATA_HOME=" + (scratch.path() / "xdg").string(), scratch.path() / "xdg/votri/C"},
+      {"XDG_DATA_HOME=" + (scratch.root() / "xdg").string(), scratch.root() / "xdg/votri/C"},
   };
   for (const auto& [xdg, folder] : cases) {
     const RunResult r = Run({}, "", {xdg});
@@ -81,7 +82,7 @@ TEST_F(DriveC, TheDefaultFolderIsMadeAndFilledOnTheFirstRun) {
 // The default folder is filled once: what the user changed or removed there stays so.
 TEST_F(DriveC, ALaterRunKeepsTheDefaultFolderAsItIs) {
   ASSERT_EQ(Run({}, "").status, 0);
-  const fs::path compiler = home.path() / ".local/share/votri/C/compiler";
+  const fs::path compiler = home.root() / ".local/share/votri/C/compiler";
   std::ofstream(compiler / "Words.dat", std::ios::binary)
       << testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE", "MINE"});
@@ -97,8 +98,8 @@ TEST_F(DriveC, ALaterRunKeepsTheDefaultFolderAsItIs) {
 TEST_F(DriveC, TheOptionComesFirstThenTheVariableThenTheDefault) {
   const std::string good = Drive("good").string();
   const std::string empty = EmptyFolder("empty").string();
-  const std::string missing = (scratch.path() / "missing").string();
-  const fs::path defaultFolder = home.path() / ".local/share/votri/C";
+  const std::string missing = (scratch.root() / "missing").string();
+  const fs::path defaultFolder = home.root() / ".local/share/votri/C";
   const struct {
     std::vector<std::string> args;
     std::vector<std::string> env;
@@ -147,7 +148,7 @@ TEST_F(DriveC, NamesMatchWithoutRegardToCase) {
 // first run fills the default drive.
 TEST_F(DriveC, TheInstalledProgramFillsTheDriveFromItsOwnVoiceBank) {
   const fs::path build = fs::path(VOTRI_BINARY).parent_path();
-  const fs::path prefix = scratch.path() / "prefix";
+  const fs::path prefix = scratch.root() / "prefix";
   const std::string install = "cmake --install '" + build.string() + "' --prefix '" +
                               prefix.string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
@@ -157,11 +158,11 @@ TEST_F(DriveC, TheInstalledProgramFillsTheDriveFromItsOwnVoiceBank) {
   // Marks the installed bank, to tell it from the source tree's.
   std::ofstream(bank / "compiler" / "installed.txt") << "installed\n";
   const RunResult r = RunProgram({"--console", "stream", "--audio", "none"}, "",
-                                 {"HOME=" + home.path().string(), "XDG_DATA_HOME"}, 20, -1,
+                                 {"HOME=" + home.root().string(), "XDG_DATA_HOME"}, 20, -1,
                                  prefix / "bin" / "votri");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kReady);
-  ExpectFilledFrom(bank, home.path() / ".local/share/votri/C");
+  ExpectFilledFrom(bank, home.root() / ".local/share/votri/C");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -18,7 +19,7 @@ using testing::kStartUpText;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::SignalAfter;
-using testing::TempFolder;
+using testing::TempDrive;
 
 constexpr const char* kHello =
     "\n\nIt took  1 thought cycles to determine that\n\n"
@@ -38,16 +39,16 @@ class HostTest : public ::testing::Test {
         {"I DONT KNOW A RESPONSE FOR", "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE",
          "IT IS GOOD TO KNOW SOME THINGS", "HELLO THERE"});
     for (const auto& word : more) words += "\"" + word + "\",\r\n";
-    std::filesystem::remove_all(drive.path() / "compiler");
-    testing::PrepareDrive(drive.path(), words);
+    std::filesystem::remove_all(drive.root() / "compiler");
+    testing::PrepareDrive(drive.root(), words);
   }
   RunResult Run(const std::string& input) {
-    return RunProgram(testing::StreamOptions(drive.path()), input, {}, 20);
+    return RunProgram(testing::StreamOptions(drive.root()), input, {}, 20);
   }
   RunResult Run(const std::string& input, const SignalAfter& signal) {
-    return RunProgram(testing::StreamOptions(drive.path()), input, signal, {}, 20);
+    return RunProgram(testing::StreamOptions(drive.root()), input, signal, {}, 20);
   }
-  TempFolder drive;
+  TempDrive drive;
 };
 
 // How the output ends when the input ends, or a key ends the program, at each kind of wait.
@@ -108,7 +109,7 @@ TEST_F(HostTest, StartUpErrorsEndWithStatusOne) {
   for (const auto& error : errors) {
     for (const std::string input : {"", "k", "\x03", "hello\nthere\n"}) {
       UseWords({});
-      std::filesystem::remove_all(drive.path() / error.missing);
+      std::filesystem::remove_all(drive.root() / error.missing);
       const RunResult r = Run(input);
       EXPECT_EQ(r.status, 1) << error.missing << " " << input;
       EXPECT_EQ(r.out, error.shown) << error.missing << " " << input;
@@ -149,7 +150,7 @@ TEST_F(HostTest, SignalsWhileWaiting) {
 }
 
 TEST_F(HostTest, SignalsWhileAStartUpErrorWaitsForItsKey) {
-  std::filesystem::remove_all(drive.path() / "compiler");
+  std::filesystem::remove_all(drive.root() / "compiler");
   EXPECT_EQ(Run("", {SIGTERM, "return to system"}).status, 143);
   EXPECT_EQ(Run("", {SIGHUP, "return to system"}).status, 129);
   EXPECT_EQ(Run("", {SIGINT, "return to system"}).status, 1);
@@ -168,10 +169,10 @@ std::string Samples(const std::string& wave) { return wave.substr(44, Field32(wa
 // a header completed however the program ended.
 TEST_F(HostTest, TheSoundCaptureIsCompletedHoweverTheProgramEnds) {
   UseWords({}, "\"HELLO\",\"aa\"\r\n");
-  const std::string a = Samples(testing::FileContents(drive.path() / "compiler" / "a.wav"));
+  const std::string a = Samples(testing::FileContents(drive.root() / "compiler" / "a.wav"));
   ASSERT_FALSE(a.empty());
-  const std::filesystem::path capture = drive.path() / "capture.wav";
-  std::vector<std::string> options = testing::StreamOptions(drive.path());
+  const std::filesystem::path capture = drive.root() / "capture.wav";
+  std::vector<std::string> options = testing::StreamOptions(drive.root());
   options.insert(options.end(), {"--audio-out", capture.string()});
   const struct {
     const char* name;
@@ -205,9 +206,9 @@ TEST_F(HostTest, HostSetUpFailuresAreOneLine) {
   } cases[] = {
       {{"--console", "stream"}, {"HOME", "XDG_DATA_HOME"},
        "votri: cannot find drive C: HOME is not set; use --drive-c DIR\n"},
-      {{"--drive-c", drive.path().string(), "--console", "terminal", "--audio", "none"}, {},
+      {{"--drive-c", drive.root().string(), "--console", "terminal", "--audio", "none"}, {},
        "votri: the terminal console needs a terminal on stdin and stdout\n"},
-      {{"--drive-c", drive.path().string(), "--audio", "none", "--audio-out", "/nonexistent/c.wav"},
+      {{"--drive-c", drive.root().string(), "--audio", "none", "--audio-out", "/nonexistent/c.wav"},
        {},
        "votri: cannot create /nonexistent/c.wav: No such file or directory\n"},
   };

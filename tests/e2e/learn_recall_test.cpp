@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -10,7 +11,7 @@ namespace {
 using testing::PrepareDrive;
 using testing::RunProgram;
 using testing::SilentWords;
-using testing::TempFolder;
+using testing::TempDrive;
 
 const char* const kMenuPhrases[] = {"I DONT KNOW A RESPONSE FOR",
                                     "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE",
@@ -19,13 +20,13 @@ const char* const kMenuPhrases[] = {"I DONT KNOW A RESPONSE FOR",
 class LearnRecall : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrepareDrive(drive.path(), SilentWords({kMenuPhrases[0], kMenuPhrases[1], kMenuPhrases[2],
+    PrepareDrive(drive.root(), SilentWords({kMenuPhrases[0], kMenuPhrases[1], kMenuPhrases[2],
                                             "HOW ARE YOU WHO FINE WELL HELLO, HI THERE"}));
   }
   testing::RunResult Run(const std::string& input, std::vector<std::string> env = {}) {
-    return RunProgram(testing::StreamOptions(drive.path()), input, env);
+    return RunProgram(testing::StreamOptions(drive.root()), input, env);
   }
-  TempFolder drive;
+  TempDrive drive;
 };
 
 constexpr const char* kStartUp = testing::kStartUpText;
@@ -70,7 +71,7 @@ TEST_F(LearnRecall, TeachRecallAnagramDeleteAndReclaim) {
 }
 
 TEST_F(LearnRecall, MissingCompilerFolderEndsWithPathNotFound) {
-  std::filesystem::remove_all(drive.path() / "compiler");
+  std::filesystem::remove_all(drive.root() / "compiler");
   const auto r = Run("k");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\f\nPath not found\n\nHit any key to return to system\n"), std::string::npos)

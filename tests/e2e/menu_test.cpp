@@ -4,6 +4,7 @@
 
 #include "support/help_pages.h"
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -23,13 +24,13 @@ std::string Lookup(const std::string& typed, const std::string& seen) {
 }
 
 TEST(Menu, ChangeDeleteHelpAndStop) {
-  testing::TempFolder drive;
-  testing::PrepareDrive(drive.path(),
+  testing::TempDrive drive;
+  testing::PrepareDrive(drive.root(),
                         testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                               "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE",
                                               testing::kHelpSentence,
                                               "HELLO THERE NEW ONE HELP ALL"}));
-  const auto r = testing::RunProgram(testing::StreamOptions(drive.path()),
+  const auto r = testing::RunProgram(testing::StreamOptions(drive.root()),
                                      "hello\nthere\n"
                                      "\n"
                                      "hello\nx\nn\nwhatever\nc\nnew one\n"

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/voice_bank.h"
 #include "support/words_file.h"
 
@@ -30,25 +31,25 @@ class SoundEndToEnd : public ::testing::Test {
   // Each run has a drive of its own; damage may then spoil its sound files.
   RunResult Speak(const std::string& codes, std::optional<std::string> blaster = std::nullopt,
                   const std::function<void(const std::filesystem::path&)>& damage = {}) {
-    drive = std::make_unique<testing::TempFolder>();
-    testing::PrepareDrive(drive->path(),
+    drive = std::make_unique<testing::TempDrive>();
+    testing::PrepareDrive(drive->root(),
                           testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                                 "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
                               "HI," + codes + "\r\n");
-    if (damage) damage(drive->path() / "compiler");
+    if (damage) damage(drive->root() / "compiler");
     std::vector<std::string> env;
     if (blaster) env.push_back("BLASTER=" + *blaster);
     const auto start = std::chrono::steady_clock::now();
-    RunResult r = testing::RunProgram({"--drive-c", drive->path().string(), "--console", "stream",
+    RunResult r = testing::RunProgram({"--drive-c", drive->root().string(), "--console", "stream",
                                        "--audio", "none", "--audio-out", capture().string()},
                                       "hi\n", env);
     elapsed = std::chrono::steady_clock::now() - start;
     return r;
   }
-  std::filesystem::path capture() const { return drive->path() / "capture.wav"; }
+  std::filesystem::path capture() const { return drive->root() / "capture.wav"; }
   std::string Captured() const { return testing::CaptureData(capture()); }
 
-  std::unique_ptr<testing::TempFolder> drive;
+  std::unique_ptr<testing::TempDrive> drive;
   Seconds elapsed{};
 };
 
@@ -129,15 +130,15 @@ TEST_F(SoundEndToEnd, ABadSoundFileEndsTheProgramWithTheCaptureComplete) {
 // its status and a complete capture, instead of after the rest of the sound. SDL's disk
 // driver stands in for the device and plays in real time.
 TEST_F(SoundEndToEnd, SigtermWhileASoundPlaysEndsTheProgramThere) {
-  drive = std::make_unique<testing::TempFolder>();
-  testing::PrepareDrive(drive->path(),
+  drive = std::make_unique<testing::TempDrive>();
+  testing::PrepareDrive(drive->root(),
                         testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                               "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
                             "LONG," + std::string(20, 'a') + "\r\n");
   const std::string statement = "long long long long long long long long";  // about 8 s
-  const std::string disk = (drive->path() / "device.raw").string();
+  const std::string disk = (drive->root() / "device.raw").string();
   const RunResult r = testing::RunProgram(
-      {"--drive-c", drive->path().string(), "--console", "stream", "--audio", "device",
+      {"--drive-c", drive->root().string(), "--console", "stream", "--audio", "device",
        "--audio-out", capture().string()},
       statement + "\n",
       testing::SignalAfter{SIGTERM, "Stop? ", std::chrono::milliseconds(1500)},

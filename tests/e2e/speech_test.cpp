@@ -9,6 +9,7 @@
 #include "chat/reply_rules.h"
 #include "support/help_pages.h"
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/teaching_screen.h"
 #include "support/voice_bank.h"
 #include "support/words_file.h"
@@ -21,7 +22,7 @@ using testing::FileBytes;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::SoundData;
-using testing::TempFolder;
+using testing::TempDrive;
 using Names = std::vector<std::string>;
 
 constexpr const char* kPrompt = "\nName/Help/Dump/Sort/Load/Save/Analyse/Stop? ";
@@ -58,10 +59,10 @@ RunResult RunOnDrive(const std::filesystem::path& drive, const std::string& inpu
 // first [LONGPAUSE] entry hides the silent one that SilentWords adds.
 class TeachingEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override { testing::PrepareDrive(drive.path(), kWords); }
-  RunResult Run(const std::string& input) { return RunOnDrive(drive.path(), input); }
-  std::string Words(const char* path) const { return FileBytes(drive.path() / "compiler" / path); }
-  std::string Captured() const { return CaptureData(drive.path() / "capture.wav"); }
+  void SetUp() override { testing::PrepareDrive(drive.root(), kWords); }
+  RunResult Run(const std::string& input) { return RunOnDrive(drive.root(), input); }
+  std::string Words(const char* path) const { return FileBytes(drive.root() / "compiler" / path); }
+  std::string Captured() const { return CaptureData(drive.root() / "capture.wav"); }
 
   // The sounds of the menu's phrases around the statement: six words before it; its own
   // pause and eight words after it.
@@ -71,7 +72,7 @@ class TeachingEndToEnd : public ::testing::Test {
   const std::string kWords =
       "[LONGPAUSE],0\r\n" + testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
                                                   "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"});
-  TempFolder drive;
+  TempDrive drive;
 };
 
 TEST_F(TeachingEndToEnd, TaughtWordIsSavedAndSpokenWhenRecalled) {
@@ -171,10 +172,10 @@ std::vector<SessionStep> ChatSteps() {
 }
 
 TEST(VoiceBankEndToEnd, EveryBuiltInPhraseIsHeardWithItsSoundFiles) {
-  TempFolder drive;
-  testing::PrepareDrive(drive.path(), FileBytes(std::filesystem::path(VOTRI_SOURCE_DIR) /
+  TempDrive drive;
+  testing::PrepareDrive(drive.root(), FileBytes(std::filesystem::path(VOTRI_SOURCE_DIR) /
                                                 "data/compiler/Words.dat"));
-  std::ofstream(drive.path() / "compiler/broken.dat", std::ios::binary) << "A,B\r\nC";
+  std::ofstream(drive.root() / "compiler/broken.dat", std::ios::binary) << "A,B\r\nC";
   const testing::VoiceBank bank;
   std::string input;
   std::vector<std::pair<std::string, std::string>> expected;  // phrase, its data bytes
@@ -183,12 +184,12 @@ TEST(VoiceBankEndToEnd, EveryBuiltInPhraseIsHeardWithItsSoundFiles) {
     for (const std::string& phrase : step.phrases)
       expected.emplace_back(phrase, SoundData(bank.SoundFiles(phrase)));
   }
-  const RunResult r = RunOnDrive(drive.path(), input);
+  const RunResult r = RunOnDrive(drive.root(), input);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find(kUnknownWord), std::string::npos) << r.out;
   EXPECT_EQ(Occurrences(r.out, "your statement ? "), ChatSteps().size());
   // Phrase by phrase, so that a failure names the first one heard wrong.
-  const std::string captured = CaptureData(drive.path() / "capture.wav");
+  const std::string captured = CaptureData(drive.root() / "capture.wav");
   std::size_t at = 0;
   for (const auto& [phrase, data] : expected) {
     ASSERT_EQ(captured.compare(at, data.size(), data), 0) << "heard wrong: " << phrase;
@@ -205,10 +206,10 @@ TEST(StartUpEndToEnd, AWordListItCannotReadEndsTheProgram) {
       {"HI,hI\r\nTHERE\r\n", "Input past end of file"},
   };
   for (const auto& [words, message] : cases) {
-    TempFolder drive;
-    std::filesystem::create_directories(drive.path() / "compiler");
-    if (words) std::ofstream(drive.path() / "compiler/Words.dat", std::ios::binary) << *words;
-    const RunResult r = RunOnDrive(drive.path(), "k");
+    TempDrive drive;
+    std::filesystem::create_directories(drive.root() / "compiler");
+    if (words) std::ofstream(drive.root() / "compiler/Words.dat", std::ios::binary) << *words;
+    const RunResult r = RunOnDrive(drive.root(), "k");
     EXPECT_EQ(r.status, 1) << message;
     const std::string tail = std::string("\f\n") + message + "\n\nHit any key to return to system\n";
     EXPECT_TRUE(r.out.size() >= tail.size() && r.out.ends_with(tail)) << r.out;

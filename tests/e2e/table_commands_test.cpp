@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 #include "table/response_table.h"
 
@@ -157,7 +158,7 @@ class TableCommands : public ::testing::Test {
   void SetUp() override { testing::PrepareDrive(drive(), Words()); }
 
   // The drive lies one folder down, so that a test can place files outside it.
-  fs::path drive() const { return outside.path() / "C"; }
+  fs::path drive() const { return outside.root() / "C"; }
   fs::path TablePath(const std::string& name) const {
     return drive() / "compiler" / (name + ".dat");
   }
@@ -181,7 +182,7 @@ class TableCommands : public ::testing::Test {
     return r.out.substr(std::min(r.out.size(), kStartUp.size()));
   }
 
-  testing::TempFolder outside;
+  testing::TempDrive outside;
 };
 
 // ---- Listings ----
@@ -463,13 +464,13 @@ TEST_F(TableCommands, SaveUnderANameDosForbidsWritesNothing) {
 }
 
 TEST_F(TableCommands, NamesClimbingOutOfTheFolderStayOnTheDrive) {
-  std::ofstream(outside.path() / "secret.dat", std::ios::binary) << "OUT,SIDE\r\n";
+  std::ofstream(outside.root() / "secret.dat", std::ios::binary) << "OUT,SIDE\r\n";
   std::ofstream(drive() / "secret.dat", std::ios::binary) << "IN,SIDE\r\n";
   const std::string out = Run("load\n..\\..\\secret\nsort\n" + Keys(1) + "save\n../../../copy\n");
   EXPECT_NE(out.find(SortRow(0, "IN", "SIDE", 499)), std::string::npos) << out;
   EXPECT_EQ(out.find("OUT"), std::string::npos);
   EXPECT_EQ(ReadBytes(drive() / "copy.dat"), "IN,SIDE\r\n");
-  EXPECT_FALSE(fs::exists(outside.path() / "copy.dat"));
+  EXPECT_FALSE(fs::exists(outside.root() / "copy.dat"));
 }
 
 // ---- The error trap beyond the table files ----

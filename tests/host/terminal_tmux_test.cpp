@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/run_program.h"
+#include "support/temp_drive.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -37,9 +38,9 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 class TmuxSession {
  public:
   TmuxSession(int width, int height) : socket_("votri-test-" + std::to_string(getpid())) {
-    testing::PrepareDrive(drive_.path(), testing::SilentWords({}));
+    testing::PrepareDrive(drive_.root(), testing::SilentWords({}));
     const std::string program = VOTRI_BINARY " --console terminal --audio none --drive-c " +
-                                drive_.path().string() + "; echo RC=$?; sleep 60";
+                                drive_.root().string() + "; echo RC=$?; sleep 60";
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
          " " + Quoted(program));
   }
@@ -64,7 +65,7 @@ class TmuxSession {
   }
 
  private:
-  testing::TempFolder drive_;
+  testing::TempDrive drive_;
   std::string socket_;
 };
 

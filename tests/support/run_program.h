@@ -15,18 +15,6 @@ struct RunResult {
   int status = -1;  // the exit status, or 128 + signal
 };
 
-// A scratch folder removed when the object goes away.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Runs VOTRI_BINARY with the arguments, feeding input on stdin. extraEnv entries are
 // NAME=VALUE, each replacing the variable of that name, or a NAME alone, which removes it;
