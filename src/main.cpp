@@ -30,6 +30,7 @@ class Host {
  public:
   explicit Host(const HostOptions& options)
       : drive_(DriveRoot(options)),
+        signals_(),
         pc_(MakePc({ToAudioMode(options.audio), options.audioOut.value_or(""),
                     drive_.Environment("BLASTER")})),
         backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), signals_)) {
@@ -67,8 +68,9 @@ class Host {
   }
 
   Drive drive_;
-  std::unique_ptr<Pc> pc_;
+  // Before the PC and the console, so that neither SDL nor ncurses installs its own.
   SignalWatch signals_;
+  std::unique_ptr<Pc> pc_;
   Screen screen_;
   std::unique_ptr<ConsoleBackend> backend_;
 };

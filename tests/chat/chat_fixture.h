@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/error_trap.h"
+#include "app/program_exit.h"
 #include "chat/chat_loop.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
@@ -58,6 +59,16 @@ class ChatTest : public ::testing::Test {
     const std::size_t before = f.recorder.text.size();
     chat.Turn();
     return f.recorder.text.substr(before);
+  }
+
+  // Runs a turn that should end the program: its exit status, or -1 when it returned.
+  int TurnEndingProgram() {
+    try {
+      chat.Turn();
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    }
+    return -1;
   }
 
   ConsoleFixture f;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_exit.h"
 #include "chat/chat_fixture.h"
 #include "chat/reply_rules.h"
 #include "support/help_pages.h"
@@ -97,22 +96,12 @@ TEST_F(ChatTest, HelpShowsTheHelpScreenThenRowFortyOneSpeaks) {
 TEST_F(ChatTest, OffHaltsWithTheStopReportAfterOneKey) {
   f.keys.TypeLine("off");
   f.keys.Type("x");
-  const std::size_t before = f.recorder.text.size();
-  try {
-    chat.Turn();
-    FAIL() << "OFF did not end the program";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, kExitNormal);
-  }
+  EXPECT_EQ(TurnEndingProgram(), kExitNormal);
   EXPECT_TRUE(speaker.phrases.empty());
   EXPECT_TRUE(f.keys.empty());
-  const Lines after = ScreensOf(f.recorder.text.substr(before)).back();
-  const auto counts = std::find(after.begin(), after.end(), "and 1 words in the sentance");
-  ASSERT_NE(counts, after.end());
-  ASSERT_GE(after.end() - counts, 4);
-  EXPECT_EQ(counts[1].rfind("STOP", 0), 0u) << counts[1];
-  EXPECT_EQ(counts[2], "");
-  EXPECT_EQ(counts[3], "Hit any key to return to system");
+  EXPECT_EQ(f.LinesSinceClear(),
+            (Lines{"Their were 0 spaces", "and 1 words in the sentance",
+                   "STOP in ChatLoop, reply rule 42", "", "Hit any key to return to system"}));
 }
 
 TEST_F(ChatTest, ExitClosesTheFilesAndEndsAtOnceWithNoMessageAndNoKey) {
@@ -120,12 +109,7 @@ TEST_F(ChatTest, ExitClosesTheFilesAndEndsAtOnceWithNoMessageAndNoKey) {
   dos.Open(1, "c:\\compiler\\open.dat", FileMode::Input);
   f.keys.TypeLine("exit");
   f.keys.Type("x");
-  try {
-    chat.Turn();
-    FAIL() << "EXIT did not end the program";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, kExitNormal);
-  }
+  EXPECT_EQ(TurnEndingProgram(), kExitNormal);
   EXPECT_FALSE(dos.IsOpen(1));
   EXPECT_TRUE(speaker.phrases.empty());
   EXPECT_FALSE(f.keys.empty());

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/program_exit.h"
 #include "chat/chat_fixture.h"
 
 namespace votri::testing {
@@ -35,14 +34,8 @@ TEST_F(ChatTrap, ErrorWhileNotArmedStopsNamingTheRule) {
   speaker.failWith = 53;
   f.keys.TypeLine("WHY");
   f.keys.Type("x");
-  try {
-    chat.Turn();
-    FAIL() << "the error did not end the program";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, kExitFatal);
-  }
-  const Lines lines = ScreensOf(f.recorder.text).back();
-  EXPECT_THAT(lines, ::testing::Contains("File not found in ChatLoop, reply rule 27"));
+  EXPECT_EQ(TurnEndingProgram(), kExitFatal);
+  EXPECT_THAT(f.LinesSinceClear(), ::testing::Contains("File not found in ChatLoop, reply rule 27"));
   EXPECT_TRUE(speaker.phrases.empty());
 }
 

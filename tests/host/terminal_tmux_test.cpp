@@ -6,9 +6,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <thread>
+
+#include "support/run_program.h"
+#include "support/words_file.h"
 
 namespace votri {
 namespace {
@@ -34,20 +36,14 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 // One tmux server of the test's own, with one session running the program.
 class TmuxSession {
  public:
-  TmuxSession(int width, int height, const std::string& arguments)
-      : socket_("votri-test-" + std::to_string(getpid())),
-        home_(std::filesystem::temp_directory_path() / socket_) {
-    std::filesystem::create_directories(home_);
-    const std::string program = "env -u VOTRI_DRIVE_C XDG_DATA_HOME=" + home_.string() +
-                                " " VOTRI_BINARY " " + arguments +
-                                "; echo RC=$?; sleep 60";
+  TmuxSession(int width, int height) : socket_("votri-test-" + std::to_string(getpid())) {
+    testing::PrepareDrive(drive_.path(), testing::SilentWords({}));
+    const std::string program = VOTRI_BINARY " --console terminal --audio none --drive-c " +
+                                drive_.path().string() + "; echo RC=$?; sleep 60";
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
          " " + Quoted(program));
   }
-  ~TmuxSession() {
-    Tmux("kill-server");
-    std::filesystem::remove_all(home_);
-  }
+  ~TmuxSession() { Tmux("kill-server"); }
 
   std::string Tmux(const std::string& arguments) const {
     return Shell("tmux -u -f /dev/null -L " + socket_ + " " + arguments);
@@ -68,8 +64,8 @@ class TmuxSession {
   }
 
  private:
+  testing::TempFolder drive_;
   std::string socket_;
-  std::filesystem::path home_;
 };
 
 class TerminalConsoleTmux : public ::testing::Test {
@@ -81,7 +77,7 @@ class TerminalConsoleTmux : public ::testing::Test {
 };
 
 TEST_F(TerminalConsoleTmux, LineEditingAndCtrlCBreak) {
-  TmuxSession tmux(100, 35, "--console terminal --audio none");
+  TmuxSession tmux(100, 35);
   ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
   tmux.Keys("abc Left Left X End Z");
   EXPECT_TRUE(tmux.WaitFor(std::string(kMenuPrompt) + " aXbcZ")) << tmux.Screen();
@@ -94,7 +90,7 @@ TEST_F(TerminalConsoleTmux, LineEditingAndCtrlCBreak) {
 }
 
 TEST_F(TerminalConsoleTmux, TerminationRestoresTheTerminal) {
-  TmuxSession tmux(100, 35, "--console terminal --audio none");
+  TmuxSession tmux(100, 35);
   ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
   Shell("kill -TERM " + tmux.ProgramPid());
   EXPECT_TRUE(tmux.WaitFor("RC=143")) << tmux.Screen();
@@ -102,7 +98,7 @@ TEST_F(TerminalConsoleTmux, TerminationRestoresTheTerminal) {
 }
 
 TEST_F(TerminalConsoleTmux, TooSmallTerminalSaysSoAndQuitsOnQ) {
-  TmuxSession tmux(60, 20, "--console terminal --audio none");
+  TmuxSession tmux(60, 20);
   ASSERT_TRUE(tmux.WaitFor("needs a terminal of at least 80 columns and 30 rows"))
       << tmux.Screen();
   tmux.Keys("q");

@@ -1,5 +1,7 @@
 #include "sound_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,7 +218,8 @@ TEST_F(NoCardTest, TheCardOnAnotherDmaChannel) {
 }
 
 TEST(CaptureTest, HoldsEveryDataByteOfEveryFileAtTheFirstRate) {
-  auto path = std::filesystem::temp_directory_path() / "votri-playback-capture.wav";
+  auto path = std::filesystem::temp_directory_path() /
+              ("votri-playback-capture-" + std::to_string(getpid()) + ".wav");
   ConsoleFixture screen;
   TickingDos dos;
   WaveFile first;

@@ -1,5 +1,7 @@
 #include "host/pc/sdl_audio_output.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,13 +12,18 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kWantedRate = 48000;
-constexpr int kWantedPeriodFrames = 1024;
+constexpr int kWantedPeriodFrames = 960;  // 20 ms
 // A device that has not asked for sound for this long has stopped.
 constexpr std::chrono::seconds kStallTimeout{1};
+
+// ALSA writes its own complaints to stderr while SDL looks for a device; a missing device
+// is reported in the host's one line instead.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+  snd_lib_error_set_handler(&IgnoreAlsaError);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

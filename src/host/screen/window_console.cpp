@@ -15,6 +15,11 @@ constexpr std::uint8_t kTextColour = 15;
 // Signals cannot wake SDL's wait, so waits look at the signal pipe this often.
 constexpr int kSignalCheckMs = 200;
 
+// The standard 16 VGA colours as 0xRRGGBB.
+constexpr std::uint32_t kVgaPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
 std::runtime_error SdlFailure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
 }
@@ -38,10 +43,6 @@ void DrawGlyph(const Glyph& glyph, int row, int column, std::uint32_t colour,
 }
 
 }  // namespace
-
-const std::uint32_t kVgaPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32_t>& frame) {
   frame.resize(static_cast<std::size_t>(kWidth) * kHeight);

@@ -14,9 +14,6 @@
 
 namespace votri {
 
-// The standard 16 VGA colours as 0xRRGGBB.
-extern const std::uint32_t kVgaPalette[16];
-
 // The screen as 640x480 pixels 0xAARRGGBB: the frame buffer in the VGA colours, the text of
 // the cells in use drawn over it in bright white, and a cursor line where asked.
 void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32_t>& frame);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,7 +45,8 @@ class PacedOutput : public SoundOutput {
 };
 
 std::filesystem::path ScratchFile(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "votri-pc-test";
+  auto dir = std::filesystem::temp_directory_path() /
+             ("votri-pc-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir / name;
 }
@@ -187,6 +190,12 @@ TEST_F(PcTest, MasterVolumeSpeakerAndStereo) {
   EXPECT_FLOAT_EQ(heard.samples[1], 0.5f * right);
   EXPECT_FLOAT_EQ(heard.samples[2], -0.5f * left);
   EXPECT_FLOAT_EQ(heard.samples[3], 0.0f);
+
+  // Mono, as the program plays its voice: both ears at the louder of the two levels.
+  heard.samples.clear();
+  Mixer(0x0E, 0x00);
+  PlayBlock({0x00});
+  EXPECT_EQ(heard.samples, (std::vector<float>{-1.0f * right, -1.0f * right}));
 
   Mixer(0x00, 0x00);
   pc->Out(0x224, 0x0E);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -11,7 +14,8 @@ namespace votri {
 namespace {
 
 std::string CaptureOf(const std::function<void(WaveCapture&)>& use) {
-  auto path = std::filesystem::temp_directory_path() / "votri-capture-test.wav";
+  auto path = std::filesystem::temp_directory_path() /
+              ("votri-capture-test-" + std::to_string(getpid()) + ".wav");
   {
     WaveCapture capture(path.string());
     use(capture);
