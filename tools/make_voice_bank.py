@@ -33,12 +33,12 @@ PITCH_RANGE = 0          # monotone: every sound has the same pitch at its joins
 
 # The 44 sound units. Each is cut out of a carrier spoken by espeak-ng (phoneme input
 # between [[ ]]): `cut` names the carrier's phonemes whose span is taken, in order;
-# `ref` ends with the carrier's vowel whose loudness is brought to LOUDNESS before the cut,
-# so that every vowel has the same loudness and every consonant its natural level next to
-# a vowel; `edge` moves the start and the end of that span outwards (ms; negative moves it
+# `edge` moves the start and the end of that span outwards (ms; negative moves it
 # inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
 # shortened by dropping whole pitch periods spread over its length; `fade` is the length
-# of the raised-cosine ramps at both ends (ms).
+# of the raised-cosine ramps at both ends (ms). `ref` ends with the carrier's vowel whose
+# loudness is brought to LOUDNESS before the cut, so that every vowel is equally loud and
+# every consonant keeps its natural level beside a vowel.
 def vowel(phoneme, dur, carrier=None):
     return dict(carrier=carrier or f"h'{phoneme}h@", cut=[phoneme], ref=[phoneme],
                 edge=(-10, 0),
@@ -175,13 +175,14 @@ def resample(samples, rate_in, rate_out):
         src, dst = os.path.join(tmp, 'in.raw'), os.path.join(tmp, 'out.raw')
         with open(src, 'wb') as f:
             f.write(struct.pack(f'<{len(samples)}h', *samples))
-        raw = ['-t', 'raw', '-e', 'signed-integer', '-b', '16', '-c', '1', '-L']
-        subprocess.run(['sox', '-R', '-D', '-V1', *raw, '-r', str(rate_in), src,
-                        *raw, '-r', str(rate_out), dst, 'highpass', '60', 'rate', '-v',
+        raw = ['-t', 'raw', '-c', '1', '-L']
+        subprocess.run(['sox', '-R', '-D', '-V1', *raw, '-e', 'signed-integer', '-b', '16',
+                        '-r', str(rate_in), src, *raw, '-e', 'floating-point', '-b', '32',
+                        '-r', str(rate_out), dst, 'highpass', '60', 'rate', '-v',
                         str(rate_out)], check=True)
         with open(dst, 'rb') as f:
             data = f.read()
-    return [v / 32768.0 for v in struct.unpack(f'<{len(data) // 2}h', data)]
+    return list(struct.unpack(f'<{len(data) // 4}f', data))
 
 
 def rms(x):
