@@ -23,14 +23,13 @@ AudioMode ToAudioMode(const std::string& name) {
   return AudioMode::Auto;
 }
 
-// Everything the program runs on, built in the order each part needs the others. Members
-// are destroyed in reverse: the files close and the capture completes before the terminal
-// is given back.
+// Everything the program runs on, built in the order each part needs the others. Close
+// closes the files and completes the capture before the terminal is given back; when set-up
+// or the run fails, the members' destructors do the same in reverse order.
 class Host {
  public:
   explicit Host(const HostOptions& options)
       : drive_(DriveRoot(options)),
-        signals_(),
         pc_(MakePc({ToAudioMode(options.audio), options.audioOut.value_or(""),
                     drive_.Environment("BLASTER")})),
         backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), signals_)) {
@@ -67,9 +66,10 @@ class Host {
     return LocateDriveC(option, LinuxEnvironment, FindVoiceBank(ExecutableFolder()));
   }
 
-  Drive drive_;
-  // Before the PC and the console, so that neither SDL nor ncurses installs its own.
+  // First, so that the audio device and the consoles keep its handlers, and a closed
+  // stderr cannot kill the set-up with SIGPIPE.
   SignalWatch signals_;
+  Drive drive_;
   std::unique_ptr<Pc> pc_;
   Screen screen_;
   std::unique_ptr<ConsoleBackend> backend_;

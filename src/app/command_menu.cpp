@@ -19,7 +19,7 @@ std::string FirstLetter(const std::string& answer) {
 
 CommandMenu::CommandMenu(Console& console, Speaker& speaker, ResponseTable& table,
                          TableFile& files, ErrorTrap& trap)
-    : console_(console), speaker_(speaker), table_(table), files_(files), trap_(trap) {}
+    : console_(console), speaker_(speaker, trap), table_(table), files_(files), trap_(trap) {}
 
 void CommandMenu::Enter() { table_.FillProbeSteps(); }
 

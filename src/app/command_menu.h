@@ -3,12 +3,12 @@
 // the table commands, until the command is STOP.
 #include <string>
 
+#include "app/trapped_speaker.h"
+
 namespace votri {
 
 class Console;
-class ErrorTrap;
 class ResponseTable;
-class Speaker;
 class TableFile;
 
 // The answer trimmed, upper-cased and cut to its first character.
@@ -33,7 +33,8 @@ class CommandMenu {
   void UnknownStatement(const std::string& statement, int slot, int reusable);
 
   Console& console_;
-  Speaker& speaker_;
+  // Every phrase the menu and its commands speak is a step of its own.
+  TrappedSpeaker speaker_;
   ResponseTable& table_;
   TableFile& files_;
   ErrorTrap& trap_;

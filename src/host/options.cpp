@@ -32,8 +32,12 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
   OptionsResult result;
   opterr = 0;
   optind = 0;  // a fresh scan every call
-  for (int c; (c = getopt_long(static_cast<int>(copies.size()), argv.data(), ":", kLong, nullptr)) != -1;) {
+  int index = 0;
+  for (int c; (c = getopt_long(static_cast<int>(copies.size()), argv.data(), ":", kLong, &index)) != -1;) {
     const std::string value = optarg ? optarg : "";
+    // An empty folder or file name would quietly stand for the current folder, or for none.
+    if (optarg && value.empty())
+      return {{}, "votri: option '--" + std::string(kLong[index].name) + "' needs a value"};
     switch (c) {
       case 'd': result.options.driveC = value; break;
       case 'c':

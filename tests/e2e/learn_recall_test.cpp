@@ -23,26 +23,17 @@ class LearnRecall : public ::testing::Test {
                                             "HOW ARE YOU WHO FINE WELL HELLO, HI THERE"}));
   }
   testing::RunResult Run(const std::string& input, std::vector<std::string> env = {}) {
-    return RunProgram({"--drive-c", drive.path().string(), "--console", "stream", "--audio",
-                       "none"},
-                      input, env);
+    return RunProgram(testing::StreamOptions(drive.path()), input, env);
   }
   TempFolder drive;
 };
 
-constexpr const char* kStartUp =
-    "If you are running this program directly from WinZip, you must extract all\n"
-    "the files to a directory first. (Duh!)\n"
-    "\f\n"
-    "\f\n"
-    "\f\n"
-    "***** Initializing *****\n"
-    "*****TESTING SOUND CARD PORT: 220H *****\n";
+constexpr const char* kStartUp = testing::kStartUpText;
 
 TEST_F(LearnRecall, StartUpShowsThePortLineAndThePrompt) {
   const auto r = Run("");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, std::string(kStartUp) + "\nName/Help/Dump/Sort/Load/Save/Analyse/Stop? ");
+  EXPECT_EQ(r.out, std::string(kStartUp) + testing::kMenuPrompt);
 }
 
 TEST_F(LearnRecall, TeachRecallAnagramDeleteAndReclaim) {
@@ -54,7 +45,7 @@ TEST_F(LearnRecall, TeachRecallAnagramDeleteAndReclaim) {
       "how are you\nfine\nx"
       "hello, there\n\"hello, there\"\n\n");
   EXPECT_EQ(r.status, 0);
-  const std::string prompt = "\nName/Help/Dump/Sort/Load/Save/Analyse/Stop? ";
+  const std::string prompt = testing::kMenuPrompt;
   const std::string expected =
       std::string(kStartUp) + prompt + "how are you\n\nIt took  1 thought cycles to determine that\n\n"
       "I DONT KNOW A RESPONSE FOR HOW ARE YOU\n"

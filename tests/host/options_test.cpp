@@ -31,6 +31,8 @@ TEST(Options, ErrorsAreOneLine) {
       {{"votri", "--console", "tty"}, "votri: unknown console 'tty'"},
       {{"votri", "--audio", "loud"}, "votri: unknown audio mode 'loud'"},
       {{"votri", "--drive-c"}, "votri: option '--drive-c' needs a value"},
+      {{"votri", "--drive-c", ""}, "votri: option '--drive-c' needs a value"},
+      {{"votri", "--audio-out="}, "votri: option '--audio-out' needs a value"},
       {{"votri", "extra"}, "votri: unexpected argument 'extra'"},
   };
   for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);

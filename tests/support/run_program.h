@@ -28,9 +28,44 @@ class TempFolder {
 };
 
 // Runs VOTRI_BINARY with the arguments, feeding input on stdin. extraEnv entries are
-// NAME=VALUE; BLASTER is removed from the environment unless given there.
+// NAME=VALUE, each replacing the variable of that name, or a NAME alone, which removes it;
+// BLASTER and the VOTRI_ variables are removed unless given there. A fileSizeLimit of 0 or
+// more caps the size of every file the program writes (RLIMIT_FSIZE), so that a write past
+// it fails as on a full disk. binary is the program to run, the one just built unless given.
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
-                     const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60);
+                     const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60,
+                     long fileSizeLimit = -1, const std::filesystem::path& binary = VOTRI_BINARY);
+
+// A signal sent to the program once its output holds the text (a prompt, say); the input
+// stays open until then, and ends right after the signal.
+struct SignalAfter {
+  int signal;
+  std::string text;
+};
+
+// RunProgram with a signal sent part way.
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
+                     const SignalAfter& signal, const std::vector<std::string>& extraEnv = {},
+                     int timeoutSeconds = 60);
+
+// The options that run the program in its stream console, silent, on that drive.
+std::vector<std::string> StreamOptions(const std::filesystem::path& drive);
+
+// What start-up shows in the stream console before the first prompt, with BLASTER unset.
+inline constexpr const char* kStartUpText =
+    "If you are running this program directly from WinZip, you must extract all\n"
+    "the files to a directory first. (Duh!)\n"
+    "\f\n"
+    "\f\n"
+    "\f\n"
+    "***** Initializing *****\n"
+    "*****TESTING SOUND CARD PORT: 220H *****\n";
+
+// The command menu's prompt, after the empty line that comes before it.
+inline constexpr const char* kMenuPrompt = "\nName/Help/Dump/Sort/Load/Save/Analyse/Stop? ";
+
+// The whole content of a file, as bytes; empty when it cannot be read.
+std::string FileContents(const std::filesystem::path& file);
 
 // A drive C holding compiler/Words.dat (and its SPKFILES copy) with the given content and
 // the project's sound files, so that the program can start and speak.

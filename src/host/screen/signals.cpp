@@ -47,6 +47,8 @@ SignalWatch::SignalWatch() {
   Install(SIGHUP, &SignalWatch::Handle, &oldHup_);
   Install(SIGWINCH, &SignalWatch::Handle, &oldWinch_);
   Install(SIGPIPE, SIG_IGN, &oldPipe_);
+  // A file that outgrows the size limit is then a failed write (EFBIG), not the end.
+  Install(SIGXFSZ, SIG_IGN, &oldXfsz_);
 }
 
 SignalWatch::~SignalWatch() {
@@ -55,6 +57,7 @@ SignalWatch::~SignalWatch() {
   sigaction(SIGHUP, &oldHup_, nullptr);
   sigaction(SIGWINCH, &oldWinch_, nullptr);
   sigaction(SIGPIPE, &oldPipe_, nullptr);
+  sigaction(SIGXFSZ, &oldXfsz_, nullptr);
   gSignalPipe = -1;
   close(readFd_);
   close(writeFd_);

@@ -9,7 +9,8 @@ namespace votri {
 
 class SignalWatch {
  public:
-  // Installs the handlers and ignores SIGPIPE (a closed output is seen as a failed write).
+  // Installs the handlers and ignores SIGPIPE and SIGXFSZ (a closed output, or a file past
+  // the size limit, is seen as a failed write).
   // Create it before ncurses or SDL start, so that they keep these handlers. One at a time.
   SignalWatch();
   // Puts the handlers back as they were.
@@ -34,7 +35,7 @@ class SignalWatch {
   int readFd_ = -1;
   int writeFd_ = -1;
   int ending_ = 0;
-  struct sigaction oldInt_ {}, oldTerm_ {}, oldHup_ {}, oldWinch_ {}, oldPipe_ {};
+  struct sigaction oldInt_ {}, oldTerm_ {}, oldHup_ {}, oldWinch_ {}, oldPipe_ {}, oldXfsz_ {};
 };
 
 }  // namespace votri

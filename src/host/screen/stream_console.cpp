@@ -133,7 +133,9 @@ std::optional<std::string> StreamConsole::NextKey() {
 
 void StreamConsole::Gather(std::optional<fdio::Clock::time_point> deadline) {
   const auto ready = fdio::WaitForInput(inputFd_, signals_.fd(), deadline);
-  if (ready.signal) TakeSignals();
+  // A signal that came during the wait is in the pipe by now even when the wait saw only the
+  // input, and it comes first: a SIGTERM with the end of input is still a SIGTERM.
+  TakeSignals();
   if (ready.input) ReadInput();
 }
 

@@ -232,8 +232,10 @@ void TerminalConsole::TakeSignals() {
 
 void TerminalConsole::Await(std::optional<fdio::Clock::time_point> deadline) {
   const auto ready = fdio::WaitForInput(STDIN_FILENO, signals_.fd(), deadline);
-  if (ready.signal) TakeSignals();
-  if (ready.hungUp && !ready.signal) throw InputEnded{};
+  // A signal that came during the wait is in the pipe by now even when the wait saw only the
+  // hang-up, and it comes first: the SIGHUP of a closed terminal ends with its own status.
+  TakeSignals();
+  if (ready.hungUp && pending_.empty()) throw InputEnded{};
 }
 
 }  // namespace votri

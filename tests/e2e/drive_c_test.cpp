@@ -1,0 +1,168 @@
+// Where the real program finds drive C, how a first run fills the default folder, and the
+// installed program with its voice bank.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "support/run_program.h"
+#include "support/words_file.h"
+
+namespace votri {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kMenuPrompt;
+using testing::kStartUpText;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::TempFolder;
+
+const std::string kReady = std::string(kStartUpText) + kMenuPrompt;
+const std::string kPathNotFound = "\f\nPath not found\n\nHit any key to return to system\n";
+const fs::path kVoiceBank = fs::path(VOTRI_SOURCE_DIR) / "data";
+
+// Every file below the voice bank stands at the same place below the drive, unchanged.
+void ExpectFilledFrom(const fs::path& bank, const fs::path& drive) {
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(bank)) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const fs::path copy = drive / fs::relative(entry.path(), bank);
+    EXPECT_EQ(testing::FileContents(copy), testing::FileContents(entry.path())) << copy;
+  }
+  EXPECT_GT(files, 2);
+}
+
+// A scratch HOME, so that a run without a drive option never touches the real one.
+class DriveC : public ::testing::Test {
+ protected:
+  RunResult Run(std::vector<std::string> args, const std::string& input,
+                std::vector<std::string> env = {}) {
+    env.push_back("HOME=" + home.path().string());
+    if (std::none_of(env.begin(), env.end(),
+                     [](const std::string& e) { return e.rfind("XDG_DATA_HOME", 0) == 0; }))
+      env.push_back("XDG_DATA_HOME");
+    for (const char* option : {"--console", "stream", "--audio", "none"}) args.push_back(option);
+    return RunProgram(args, input, env, 20);
+  }
+  fs::path Drive(const std::string& name) {
+    const fs::path drive = scratch.path() / name;
+    testing::PrepareDrive(drive, testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
+                                                      "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE",
+                                                      "HELLO THERE SAVEING DATA"}));
+    return drive;
+  }
+  fs::path EmptyFolder(const std::string& name) {
+    fs::create_directories(scratch.path() / name);
+    return scratch.path() / name;
+  }
+  TempFolder home;
+  TempFolder scratch;
+};
+
+TEST_F(DriveC, TheDefaultFolderIsMadeAndFilledOnTheFirstRun) {
+  const fs::path inHome = home.path() / ".local/share/votri/C";
+  const std::pair<std::string, fs::path> cases[] = {
+      {"XDG_DATA_HOME", inHome},
+      {"XDG_DATA_HOME=relative/data", inHome},
+      {"XDG_DATA_HOME=" + (scratch.path() / "xdg").string(), scratch.path() / "xdg/votri/C"},
+  };
+  for (const auto& [xdg, folder] : cases) {
+    const RunResult r = Run({}, "", {xdg});
+    EXPECT_EQ(r.status, 0) << xdg << r.err;
+    EXPECT_EQ(r.out, kReady) << xdg;
+    ExpectFilledFrom(kVoiceBank, folder);
+    fs::remove_all(folder);
+  }
+}
+
+// The default folder is filled once: what the user changed or removed there stays so.
+TEST_F(DriveC, ALaterRunKeepsTheDefaultFolderAsItIs) {
+  ASSERT_EQ(Run({}, "").status, 0);
+  const fs::path compiler = home.path() / ".local/share/votri/C/compiler";
+  std::ofstream(compiler / "Words.dat", std::ios::binary)
+      << testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
+                               "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE", "MINE"});
+  fs::remove(compiler / "SPKFILES" / "Words.dat");
+  const RunResult r = Run({}, "mine\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("I DONT KNOW A RESPONSE FOR MINE\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(compiler / "SPKFILES" / "Words.dat"));
+}
+
+// --drive-c comes before $VOTRI_DRIVE_C, which comes before the default; a folder named
+// either way is used as it is, never made or filled.
+TEST_F(DriveC, TheOptionComesFirstThenTheVariableThenTheDefault) {
+  const std::string good = Drive("good").string();
+  const std::string empty = EmptyFolder("empty").string();
+  const std::string missing = (scratch.path() / "missing").string();
+  const fs::path defaultFolder = home.path() / ".local/share/votri/C";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    bool starts;
+  } cases[] = {
+      {{"--drive-c", good}, {"VOTRI_DRIVE_C=" + empty}, true},
+      {{"--drive-c", empty}, {"VOTRI_DRIVE_C=" + good}, false},
+      {{"--drive-c", missing}, {}, false},
+      {{}, {"VOTRI_DRIVE_C=" + good}, true},
+      {{}, {"VOTRI_DRIVE_C=" + empty}, false},
+      {{}, {"VOTRI_DRIVE_C=" + missing}, false},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(c.args, "", c.env);
+    const std::string name = (c.args.empty() ? "" : c.args[1]) + " / " +
+                             (c.env.empty() ? "" : c.env[0]);
+    EXPECT_EQ(r.status, c.starts ? 0 : 1) << name;
+    EXPECT_TRUE(r.out.ends_with(c.starts ? kReady : kPathNotFound)) << name << "\n" << r.out;
+    EXPECT_TRUE(fs::is_empty(empty)) << name;
+    EXPECT_FALSE(fs::exists(missing)) << name;
+    EXPECT_FALSE(fs::exists(defaultFolder)) << name;
+  }
+  // An empty variable counts as not set: the default folder is made.
+  EXPECT_EQ(Run({}, "", {"VOTRI_DRIVE_C="}).out, kReady);
+  EXPECT_TRUE(fs::exists(defaultFolder / "compiler" / "Words.dat"));
+}
+
+// DOS names match the folder's names whatever their case; a new file gets the case typed.
+TEST_F(DriveC, NamesMatchWithoutRegardToCase) {
+  const fs::path drive = Drive("cased");
+  fs::rename(drive / "compiler" / "Words.dat", drive / "compiler" / "WORDS.DAT");
+  fs::rename(drive / "compiler" / "SPKFILES", drive / "compiler" / "spkfiles");
+  fs::rename(drive / "compiler", drive / "COMPILER");
+  std::ofstream(drive / "COMPILER" / "OLD.DAT", std::ios::binary) << "HELLO,THERE\r\n";
+  const RunResult r = Run({"--drive-c", drive.string()},
+                          "load\nold\nhello\n\nsave\nNew\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.rfind(kReady, 0) == 0) << r.out;
+  EXPECT_NE(r.out.find("hello\n\nIt took  1 thought cycles to determine that\n\nTHERE.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(testing::FileContents(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
+}
+
+// The installed tree: the program in bin/ and the voice bank in share/votri/, from which a
+// first run fills the default drive.
+TEST_F(DriveC, TheInstalledProgramFillsTheDriveFromItsOwnVoiceBank) {
+  const fs::path build = fs::path(VOTRI_BINARY).parent_path();
+  const fs::path prefix = scratch.path() / "prefix";
+  const std::string install = "cmake --install '" + build.string() + "' --prefix '" +
+                              prefix.string() + "' > /dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  ASSERT_TRUE(fs::is_regular_file(prefix / "bin" / "votri"));
+  const fs::path bank = prefix / "share" / "votri";
+  ExpectFilledFrom(kVoiceBank, bank);
+  // Marks the installed bank, to tell it from the source tree's.
+  std::ofstream(bank / "compiler" / "installed.txt") << "installed\n";
+  const RunResult r = RunProgram({"--console", "stream", "--audio", "none"}, "",
+                                 {"HOME=" + home.path().string(), "XDG_DATA_HOME"}, 20, -1,
+                                 prefix / "bin" / "votri");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kReady);
+  ExpectFilledFrom(bank, home.path() / ".local/share/votri/C");
+}
+
+}  // namespace
+}  // namespace votri
