@@ -36,15 +36,18 @@ PITCH_RANGE = 0          # monotone: every sound has the same pitch at its joins
 # `edge` moves the start and the end of that span outwards (ms; negative moves it
 # inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
 # shortened by dropping whole pitch periods spread over its length; `fade` is the length
-# of the raised-cosine ramps at both ends (ms).
+# of the raised-cosine ramps at both ends (ms). `ref` ends with the carrier's vowel whose
+# loudness is brought to LOUDNESS before the cut, so that every vowel is equally loud and
+# every consonant keeps its natural level beside a vowel.
 def vowel(phoneme, dur, carrier=None):
-    return dict(carrier=carrier or f"h'{phoneme}h@", cut=[phoneme], edge=(-10, 0),
+    return dict(carrier=carrier or f"h'{phoneme}h@", cut=[phoneme], ref=[phoneme],
+                edge=(-10, 0),
                 dur=dur, fade=4)
 
 
-def consonant(phoneme, edge=(0, 0), dur=None, fade=3, carrier=None):
-    return dict(carrier=carrier or f"@{phoneme}'@", cut=[phoneme], edge=edge, dur=dur,
-                fade=fade)
+def consonant(phoneme, edge=(0, 0), dur=None, fade=3, carrier=None, ref='@'):
+    return dict(carrier=carrier or f"@{phoneme}'@", cut=[phoneme], ref=[phoneme, ref],
+                edge=edge, dur=dur, fade=fade)
 
 
 UNITS = {
@@ -67,8 +70,8 @@ UNITS = {
     '7': vowel('U', 90),                                            # wOOd
     'u': vowel('u:', 130),                                          # rUle
     'U': vowel('V', 90),                                            # hUmdrUm
-    '8': dict(carrier="@j'u:h@", cut=['j', 'u:'], edge=(0, 0), dur=170, fade=4),  # Union
-    '9': dict(carrier="@j'U@h@", cut=['j', 'U@'], edge=(0, 0), dur=180, fade=4),  # cUrable
+    '8': dict(carrier="@j'u:h@", cut=['j', 'u:'], ref=['u:'], edge=(0, 0), dur=170, fade=4),  # Union
+    '9': dict(carrier="@j'U@h@", cut=['j', 'U@'], ref=['U@'], edge=(0, 0), dur=180, fade=4),  # cUrable
     # consonants, between two schwas. A voiceless stop keeps 30 ms of its closure before
     # the burst; a voiced one 30 ms of its voice bar; both keep the start of the
     # transition into the next vowel.
@@ -90,14 +93,14 @@ UNITS = {
     'h': consonant('h', dur=60),
     'm': consonant('m', dur=70),
     'n': consonant('n', dur=65),
-    'N': consonant('N', dur=70, carrier="s'IN@"),                   # siNG
+    'N': consonant('N', dur=70, carrier="s'IN@", ref='@'),                   # siNG
     'l': consonant('l', dur=65),
     'r': consonant('r', dur=70),
     'w': consonant('w', dur=70),
-    'W': dict(carrier="@w'Vn", cut=['w', 'V'], edge=(0, 0), dur=140, fade=3),  # ONe
+    'W': dict(carrier="@w'Vn", cut=['w', 'V'], ref=['V'], edge=(0, 0), dur=140, fade=3),  # ONe
 }
 PAUSE_MS = 25            # the code 0
-LOUDNESS = 0.30          # RMS of the loudest 20 ms of every carrier, of full scale
+LOUDNESS = 0.19          # RMS of every carrier's reference vowel, of full scale
 
 
 # ---------------------------------------------------------------- espeak-ng access
@@ -172,30 +175,29 @@ def resample(samples, rate_in, rate_out):
         src, dst = os.path.join(tmp, 'in.raw'), os.path.join(tmp, 'out.raw')
         with open(src, 'wb') as f:
             f.write(struct.pack(f'<{len(samples)}h', *samples))
-        raw = ['-t', 'raw', '-e', 'signed-integer', '-b', '16', '-c', '1', '-L']
-        subprocess.run(['sox', '-R', '-D', '-V1', *raw, '-r', str(rate_in), src,
-                        *raw, '-r', str(rate_out), dst, 'highpass', '60', 'rate', '-v',
+        raw = ['-t', 'raw', '-c', '1', '-L']
+        subprocess.run(['sox', '-R', '-D', '-V1', *raw, '-e', 'signed-integer', '-b', '16',
+                        '-r', str(rate_in), src, *raw, '-e', 'floating-point', '-b', '32',
+                        '-r', str(rate_out), dst, 'highpass', '60', 'rate', '-v',
                         str(rate_out)], check=True)
         with open(dst, 'rb') as f:
             data = f.read()
-    return [v / 32768.0 for v in struct.unpack(f'<{len(data) // 2}h', data)]
+    return list(struct.unpack(f'<{len(data) // 4}f', data))
 
 
-def loudest_rms(x, window):
-    best = 0.0
-    for i in range(0, max(1, len(x) - window), window // 4):
-        part = x[i:i + window]
-        best = max(best, math.sqrt(sum(v * v for v in part) / len(part)))
-    return best
+def rms(x):
+    return math.sqrt(sum(v * v for v in x) / len(x))
 
 
-def phoneme_span(phonemes, names, total):
-    """Start and end sample of the run of phonemes `names` in the carrier."""
+def phoneme_span(phonemes, names, total, last_only=False):
+    """Start and end sample of the run of phonemes `names` in the carrier (of its last
+    phoneme only, with last_only)."""
     seq = [p for _, p in phonemes]
     for i in range(len(seq) - len(names) + 1):
         if seq[i:i + len(names)] == names:
             end = phonemes[i + len(names)][0] if i + len(names) < len(seq) else total
-            return phonemes[i][0], end
+            first = i + len(names) - 1 if last_only else i
+            return phonemes[first][0], end
     raise SystemExit(f'phonemes {names} not found in {seq}')
 
 
@@ -203,7 +205,9 @@ def make_unit(espeak, unit):
     samples, phonemes = espeak.synth_phonemes(unit['carrier'])
     x = resample(samples, SYNTH_RATE, PLAY_RATE)
     scale = PLAY_RATE / SYNTH_RATE
-    gain = LOUDNESS / loudest_rms(x, ms_to_samples(20))
+    ref_start, ref_end = phoneme_span(phonemes, unit['ref'], len(samples), last_only=True)
+    ref = x[round(ref_start * scale):round(ref_end * scale)]
+    gain = LOUDNESS / rms(ref[len(ref) // 4:len(ref) * 3 // 4])
     start, end = phoneme_span(phonemes, unit['cut'], len(samples))
     start = max(0, round(start * scale) - ms_to_samples(unit['edge'][0]))
     end = min(len(x), round(end * scale) + ms_to_samples(unit['edge'][1]))
@@ -212,7 +216,10 @@ def make_unit(espeak, unit):
         y = shorten(y, ms_to_samples(unit['dur']))
     mean = sum(y) / len(y)
     y = [v - mean for v in y]
-    return apply_fades(y, ms_to_samples(unit['fade']))
+    y = apply_fades(y, ms_to_samples(unit['fade']))
+    if max(abs(v) for v in y) > 1.0:
+        raise SystemExit(f"the sound cut from {unit['carrier']} is too loud")
+    return y
 
 
 def pitch_period(y):
