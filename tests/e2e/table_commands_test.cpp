@@ -25,15 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kStartUp =
-    "If you are running this program directly from WinZip, you must extract all\n"
-    "the files to a directory first. (Duh!)\n"
-    "\f\n"
-    "\f\n"
-    "\f\n"
-    "***** Initializing *****\n"
-    "*****TESTING SOUND CARD PORT: 220H *****\n";
-constexpr std::string_view kPrompt = "\nName/Help/Dump/Sort/Load/Save/Analyse/Stop? ";
+constexpr std::string_view kStartUp = testing::kStartUpText;
+constexpr std::string_view kPrompt = testing::kMenuPrompt;
 constexpr std::string_view kPause = "Press (almost) any key to continue...\n";
 constexpr std::string_view kNoSpace =
     "Sorry, but there is no space available in the array.\n"
