@@ -13,8 +13,10 @@ namespace {
 constexpr int kChannels = 2;
 constexpr int kWantedRate = 48000;
 constexpr int kWantedPeriodFrames = 960;  // 20 ms
-// A device that has not asked for sound for this long has stopped.
-constexpr std::chrono::seconds kStallTimeout{1};
+// A device that has not asked for sound for this long has stopped. PulseAudio may take
+// about a second after its first request before it asks again (a sink waking up), so the
+// limit leaves room for that.
+constexpr std::chrono::seconds kStallTimeout{5};
 
 // ALSA writes its own complaints to stderr while SDL looks for a device; a missing device
 // is reported in the host's one line instead.
