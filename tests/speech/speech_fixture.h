@@ -30,11 +30,7 @@ class SpeechTest : public ::testing::Test {
     dos.ChangeDirectory("c:\\compiler");
     speech.LoadWordList("Words.dat");
   }
-  std::vector<std::string> Spoken(std::string phrase) {
-    player.names.clear();
-    speech.Speak(phrase);
-    return player.names;
-  }
+  std::vector<std::string> Spoken(std::string phrase) { return player.While(speech, phrase); }
 
   ConsoleFixture screen;
   MemoryDos dos;

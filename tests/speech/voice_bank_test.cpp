@@ -58,11 +58,7 @@ struct InstalledVoice {
     dos.ChangeDirectory("c:\\compiler");
     speech.LoadWordList("Words.dat");
   }
-  std::vector<std::string> Spoken(std::string phrase) {
-    player.names.clear();
-    speech.Speak(phrase);
-    return player.names;
-  }
+  std::vector<std::string> Spoken(std::string phrase) { return player.While(speech, phrase); }
 
   TempDrive drive;
   Drive dos{drive.root()};
