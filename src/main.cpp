@@ -4,9 +4,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "app/program.h"
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 #include "host/dos/drive.h"
 #include "host/dos/drive_location.h"
 #include "host/options.h"

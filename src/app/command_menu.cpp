@@ -1,7 +1,8 @@
 #include "app/command_menu.h"
 
-#include "app/console.h"
-#include "app/error_trap.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
+#include "runtime/program_exit.h"
 #include "app/help.h"
 #include "speech/speaker.h"
 #include "table/analysis.h"
@@ -10,12 +11,6 @@
 #include "table/table_file.h"
 
 namespace votri {
-
-std::string FirstLetter(const std::string& answer) {
-  std::string letter = Normalise(answer);
-  if (letter.size() > 1) letter.resize(1);
-  return letter;
-}
 
 CommandMenu::CommandMenu(Console& console, Speaker& speaker, ResponseTable& table,
                          TableFile& files, ErrorTrap& trap)
@@ -41,12 +36,28 @@ void CommandMenu::Dispatch() {
   } else if (command_ == "HELP") {
     ShowHelp(console_, speaker_);
   } else if (command_ == "LOAD") {
-    files_.LoadTable(command_);
+    Load();
   } else if (command_ == "SAVE") {
     files_.SaveTable();
   } else if (!command_.empty() && command_ != "STOP") {
     StatementDialogue(command_);
   }
+}
+
+// Each entry's Input is read into the menu's command: after a load, or an error that
+// abandons it midway, the command is the last Input read (a file can end the menu so).
+void CommandMenu::Load() {
+  try {
+    files_.LoadTable();
+  } catch (const AbandonToChat&) {
+    TakeLastInput();
+    throw;
+  }
+  TakeLastInput();
+}
+
+void CommandMenu::TakeLastInput() {
+  if (files_.lastInput()) command_ = *files_.lastInput();
 }
 
 void CommandMenu::StatementDialogue(const std::string& statement) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 
 namespace votri {

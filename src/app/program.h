@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/command_menu.h"
-#include "app/error_trap.h"
+#include "app/error_handler.h"
+#include "runtime/error_trap.h"
 #include "chat/chat_loop.h"
 #include "speech/speech.h"
 #include "table/response_table.h"
@@ -39,9 +40,10 @@ class Program {
   Dos& dos_;
   std::function<std::int16_t()> getBlasterPort_;
   Speech speech_;
-  ErrorTrap trap_;
   ResponseTable table_;
   TableFile files_;
+  ProgramErrorHandler handler_;
+  ErrorTrap trap_;
   CommandMenu menu_;
   ChatLoop chat_;
 };

@@ -4,7 +4,7 @@
 // step, the rest of the phrase left unsaid.
 #include <string>
 
-#include "app/error_trap.h"
+#include "runtime/error_trap.h"
 #include "speech/speaker.h"
 
 namespace votri {

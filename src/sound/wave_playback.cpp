@@ -1,7 +1,7 @@
 #include <array>
 
-#include "app/console.h"
-#include "app/program_exit.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
 #include "sound/binary_file.h"
 #include "sound/sound_card.h"
 

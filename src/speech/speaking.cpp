@@ -1,7 +1,7 @@
 // Speaking a phrase: cutting it into words at blanks and playing each word's sound codes.
 #include <string>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "sound/wave_player.h"
 #include "speech/speech.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 #include "table/response_table.h"
 

@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_menu.h"
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 #include "table/response_table.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "host/screen/screen.h"
+#include "runtime/console.h"
+#include "runtime/screen.h"
 #include "support/help_pages.h"
 #include "speech/speaker.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 
 namespace votri::testing {

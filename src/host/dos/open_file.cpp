@@ -6,7 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "host/dos/error_numbers.h"
+#include "host/dos/errno_errors.h"
+#include "runtime/error_numbers.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/console.h"
-#include "sound/sound_card.h"
+#include "runtime/console.h"
+#include "runtime/blaster.h"
 
 namespace votri {
 namespace {

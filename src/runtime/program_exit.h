@@ -8,6 +8,9 @@ struct ProgramExit {
   int status;  // the process exit status
 };
 
+// Thrown by the error handler to abandon everything running and continue at the chat prompt.
+struct AbandonToChat {};
+
 // Exit statuses of the host.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFatal = 1;

@@ -1,4 +1,4 @@
-#include "host/screen/screen.h"
+#include "runtime/screen.h"
 
 #include <algorithm>
 

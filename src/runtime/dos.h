@@ -21,6 +21,9 @@ class DosError : public std::runtime_error {
 // The message text DOS shows for an error number ("File not found" for 53).
 std::string DosErrorMessage(int number);
 
+// The channel the program reads and writes its table files and its word list on.
+inline constexpr int kTableChannel = 1;
+
 enum class FileMode {
   Input,   // read text; 53 when missing
   Output,  // write text: a new file that replaces the old one only when closed
