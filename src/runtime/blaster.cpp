@@ -1,7 +1,6 @@
 #include "runtime/blaster.h"
 
 #include <charconv>
-#include <regex>
 #include <string>
 
 #include "runtime/console.h"
@@ -23,14 +22,47 @@ int LeadingHex(std::string_view text) {
   return value;
 }
 
+// The run of decimal digits at pos, moving pos past it.
+std::string_view Digits(std::string_view text, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return text.substr(start, pos - start);
+}
+
+// The number at the start of the text in the form from_chars reads: a minus sign if
+// any, the digits with their point, and an exponent with its sign; empty when the text
+// starts with no number. One pass, whatever the length.
+std::string NumberText(std::string_view text) {
+  std::size_t pos = text.find_first_not_of(' ');
+  if (pos == std::string_view::npos) return {};
+  std::string number;
+  if (text[pos] == '+' || text[pos] == '-') {
+    if (text[pos] == '-') number = "-";
+    ++pos;
+  }
+  const std::string_view whole = Digits(text, pos);
+  const bool point = pos < text.size() && text[pos] == '.';
+  if (point) ++pos;
+  const std::string_view fraction = Digits(text, pos);
+  if (whole.empty() && fraction.empty()) return {};
+  number.append(whole);
+  if (point) number.append(".").append(fraction);
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'D')) {
+    std::size_t exponent = pos + 1;
+    std::string_view sign;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+      sign = text.substr(exponent++, 1);
+    }
+    const std::string_view digits = Digits(text, exponent);
+    if (!digits.empty()) number.append("E").append(sign).append(digits);
+  }
+  return number;
+}
+
 // The decimal number at the start of the text after any blanks, as BASIC reads one
-// (sign, digits, point, exponent with E or D); none gives 0.
-double LeadingNumber(const std::string& text) {
-  static const std::regex kNumber(R"(^ *([+-]?)(\d+\.?\d*|\.\d+)(?:[ED]([+-]?\d+))?)");
-  std::smatch m;
-  if (!std::regex_search(text, m, kNumber)) return 0;
-  std::string number = (m[1] == "-" ? "-" : "") + m[2].str();
-  if (m[3].matched) number += "E" + m[3].str();
+// (sign, digits, point, exponent with E or D); none, or one out of range, gives 0.
+double LeadingNumber(std::string_view text) {
+  const std::string number = NumberText(text);
   double value = 0;
   std::from_chars(number.data(), number.data() + number.size(), value);
   return value;
@@ -48,7 +80,7 @@ BlasterReading ReadBlaster(std::string_view value) {
   BlasterReading reading;
   if (port > 0) {
     std::size_t d = v.find('D');
-    std::string channel = d == std::string::npos ? v : v.substr(d + 1);
+    std::string_view channel = std::string_view(v).substr(d == std::string::npos ? 0 : d + 1);
     reading.dmaChannel = NearestInt16(LeadingNumber(channel));
     if (*reading.dmaChannel < 0 || *reading.dmaChannel > 7) port = kBadDmaChannel;
   }
