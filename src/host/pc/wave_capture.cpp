@@ -20,8 +20,8 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-WaveCapture::WaveCapture(const std::string& path)
-    : path_(path), file_(path, std::ios::binary | std::ios::trunc) {
+WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit)
+    : path_(path), file_(path, std::ios::binary | std::ios::trunc), dataLimit_(dataLimit) {
   if (!file_) {
     throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
   }
@@ -32,7 +32,12 @@ WaveCapture::~WaveCapture() { Finish(); }
 
 void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
                             int channels) {
-  if (!file_.is_open()) return;
+  if (!file_.is_open() || dataBytes_ == dataLimit_) return;
+  if (bytes.size() >= dataLimit_ - dataBytes_) {
+    bytes = bytes.first(dataLimit_ - dataBytes_);
+    std::cerr << "votri: the sound capture " << path_
+              << " is as long as a WAVE file can be; later sound is not kept\n";
+  }
   if (channels_ == 0) {
     sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
     channels_ = channels;

@@ -11,10 +11,15 @@
 
 namespace votri {
 
+// The most data bytes a WAVE file can hold: its RIFF size, 36 bytes more, is 32 bits.
+// Even, so that no pad byte is needed after them.
+inline constexpr std::uint32_t kWaveDataLimit = 0xFFFFFFFFu - 36 - 1;
+
 class WaveCapture : public DmaListener {
  public:
-  // Throws std::runtime_error when the file cannot be created.
-  explicit WaveCapture(const std::string& path);
+  // Throws std::runtime_error when the file cannot be created. Once dataLimit bytes are
+  // kept, one line on stderr says so and later samples are dropped.
+  explicit WaveCapture(const std::string& path, std::uint32_t dataLimit = kWaveDataLimit);
   ~WaveCapture() override;
   WaveCapture(const WaveCapture&) = delete;
   WaveCapture& operator=(const WaveCapture&) = delete;
@@ -29,6 +34,7 @@ class WaveCapture : public DmaListener {
 
   std::string path_;
   std::ofstream file_;
+  std::uint32_t dataLimit_;
   std::uint32_t dataBytes_ = 0;
   std::uint32_t sampleRate_ = 0;
   int channels_ = 0;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,11 +14,12 @@
 namespace votri {
 namespace {
 
-std::string CaptureOf(const std::function<void(WaveCapture&)>& use) {
+std::string CaptureOf(const std::function<void(WaveCapture&)>& use,
+                      std::uint32_t dataLimit = kWaveDataLimit) {
   auto path = std::filesystem::temp_directory_path() /
               ("votri-capture-test-" + std::to_string(getpid()) + ".wav");
   {
-    WaveCapture capture(path.string());
+    WaveCapture capture(path.string(), dataLimit);
     use(capture);
   }
   std::ifstream in(path, std::ios::binary);
@@ -56,6 +58,21 @@ TEST(WaveCaptureTest, FinishTwiceAndSamplesAfterFinishChangeNothing) {
 
 TEST(WaveCaptureTest, NothingPlayedGivesAnEmptyMonoFile) {
   EXPECT_EQ(CaptureOf([](WaveCapture&) {}), Header(36, 1, 11025, 0));
+}
+
+// The limit of a WAVE file, here made small: the bytes up to it are kept with a header that
+// counts them, and one line says that the rest is not.
+TEST(WaveCaptureTest, StopsAtTheLimitWithACorrectHeaderAndOneLine) {
+  ::testing::internal::CaptureStderr();
+  std::string file = CaptureOf(
+      [](WaveCapture& c) {
+        for (int i = 0; i < 3; ++i) c.OnSamples(std::vector<std::uint8_t>(4, 7), 12658.2, 1);
+      },
+      10);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(file, Header(46, 1, 12658, 10) + std::string(10, '\x07'));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("as long as a WAVE file can be"), std::string::npos) << err;
 }
 
 TEST(WaveCaptureTest, AFileThatCannotBeCreatedIsAnError) {
