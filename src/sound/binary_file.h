@@ -26,6 +26,7 @@ class BinaryFile {
   std::string ReadAt(std::int64_t offset, std::size_t count) {
     return dos_.ReadAt(channel_, offset, count);
   }
+  std::int64_t Length() { return dos_.Length(channel_); }
   void Close() {
     if (open_) {
       open_ = false;

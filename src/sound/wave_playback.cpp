@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "runtime/console.h"
@@ -88,11 +89,13 @@ void SoundCard::RejectWaveFile(const std::string& name) {
   throw ProgramExit{kExitFatal};
 }
 
-// An empty or negative data length plays no block at all.
+// The data as long as its chunk says, but no longer than the file: a length that claims
+// more plays what is there. An empty or negative data length plays no block at all.
 void SoundCard::PlayBlocks(const std::string& name, const WaveHeader& header) {
   BinaryFile file(dos_, name);
   std::int64_t offset = header.dataStart;
-  std::int32_t remaining = header.dataLength;
+  const std::int64_t held = std::max<std::int64_t>(file.Length() - offset, 0);
+  auto remaining = static_cast<std::int32_t>(std::min<std::int64_t>(header.dataLength, held));
   for (int blockNumber = 1; remaining > 0; ++blockNumber) {
     std::int32_t n = std::min<std::int32_t>(remaining, kBlockSize);
     remaining -= n;

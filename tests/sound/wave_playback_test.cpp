@@ -117,14 +117,20 @@ TEST(TimeConstantTest, FromTheRatePlus1650) {
   EXPECT_EQ(TimeConstant(-1650, 1), -32768);  // no rate at all: the lowest, no overflow
 }
 
-TEST_F(PlaybackTest, DataPastTheEndOfTheFilePlaysAsZeros) {
-  WaveFile file = Samples(3);
-  file.samples = "\x81\x82\x83";
-  file.dataLength = 10;
-  AddWave("a.wav", file);
-  card.PlayWave("a.wav");
-  ASSERT_EQ(ports.memory.size(), 1u);
-  EXPECT_EQ(ports.memory[0].second, std::string("\x81\x82\x83\0\0\0\0\0\0\0", 10));
+// A data length past the end of the file plays the samples the file holds, and no more.
+TEST_F(PlaybackTest, DataIsPlayedUpToTheEndOfTheFile) {
+  for (std::int32_t claimed : {10, 0x7FFFFFFF}) {
+    RecordingPorts played;
+    SoundCard card(screen.console, dos, played);
+    card.SetSoundBase(card.GetBlasterPort());
+    WaveFile file = Samples(3);
+    file.samples = "\x81\x82\x83";
+    file.dataLength = claimed;
+    AddWave("a.wav", file);
+    card.PlayWave("a.wav");
+    ASSERT_EQ(played.memory.size(), 1u) << claimed;
+    EXPECT_EQ(played.memory[0].second, "\x81\x82\x83") << claimed;
+  }
 }
 
 TEST_F(PlaybackTest, EmptyDataPlaysNoBlock) {

@@ -84,6 +84,8 @@ std::string Drive::ReadAt(int channel, std::int64_t offset, std::size_t count) {
   return File(channel).ReadAt(offset, count);
 }
 
+std::int64_t Drive::Length(int channel) { return File(channel).Length(); }
+
 std::string Drive::Environment(const std::string& name) {
   return DosEnvironmentValue(seams_.environment, name);
 }

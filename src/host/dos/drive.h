@@ -43,6 +43,7 @@ class Drive : public Dos {
   int ReadByte(int channel) override;
   void Write(int channel, std::string_view bytes) override;
   std::string ReadAt(int channel, std::int64_t offset, std::size_t count) override;
+  std::int64_t Length(int channel) override;
 
   std::string Environment(const std::string& name) override;
   double TimeOfDay() override;

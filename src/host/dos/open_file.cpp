@@ -1,6 +1,7 @@
 #include "host/dos/open_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <system_error>
@@ -125,6 +126,13 @@ std::string OpenFile::ReadAt(std::int64_t offset, std::size_t count) {
     filled += static_cast<std::size_t>(got);
   }
   return bytes;
+}
+
+std::int64_t OpenFile::Length() {
+  if (mode_ != FileMode::Binary) throw DosError(kBadFileMode);
+  struct stat info {};
+  Check(calls_.Stat(fd_, &info));
+  return info.st_size;
 }
 
 void OpenFile::Close() {

@@ -29,6 +29,7 @@ class OpenFile {
   int ReadByte();
   void Write(std::string_view bytes);
   std::string ReadAt(std::int64_t offset, std::size_t count);
+  std::int64_t Length();
 
   // Closes the file; an Output file then takes the place of the old one.
   void Close();

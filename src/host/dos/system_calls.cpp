@@ -1,6 +1,7 @@
 #include "host/dos/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,8 @@ ssize_t SystemCalls::ReadAt(int fd, void* buffer, std::size_t count, off_t offse
 ssize_t SystemCalls::Write(int fd, const void* bytes, std::size_t count) {
   return RetryOnInterrupt([&] { return ::write(fd, bytes, count); });
 }
+
+int SystemCalls::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
 
 int SystemCalls::Sync(int fd) {
   return RetryOnInterrupt([&] { return ::fsync(fd); });
