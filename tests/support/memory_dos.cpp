@@ -67,7 +67,7 @@ void MemoryDos::Open(int channel, const std::string& dosPath, FileMode mode) {
   const bool exists = files_.count(path) > 0;
   if (mode == FileMode::Input && !exists) throw DosError(53);
   if ((mode == FileMode::Append || mode == FileMode::Binary) && !exists) files_[path] = "";
-  channels_[channel] = Channel{path, mode, "", 0};
+  channels_[channel] = Channel{path, mode, "", 0, exists ? &files_.at(path) : nullptr};
 }
 
 MemoryDos::Channel& MemoryDos::Opened(int channel) {
@@ -96,18 +96,19 @@ bool MemoryDos::IsOpen(int channel) const { return channels_.count(channel) > 0;
 bool MemoryDos::AtEnd(int channel) {
   Channel& c = Opened(channel);
   if (c.mode != FileMode::Input) throw DosError(54);
-  return c.position >= files_[c.path].size();
+  return c.position >= c.contents->size();
 }
 
 int MemoryDos::PeekByte(int channel) {
-  if (AtEnd(channel)) return -1;
   Channel& c = Opened(channel);
-  return static_cast<unsigned char>(files_[c.path][c.position]);
+  if (AtEnd(channel)) return -1;
+  return static_cast<unsigned char>((*c.contents)[c.position]);
 }
 
 int MemoryDos::ReadByte(int channel) {
+  Channel& c = Opened(channel);
   const int b = PeekByte(channel);
-  if (b >= 0) ++Opened(channel).position;
+  if (b >= 0) ++c.position;
   return b;
 }
 

@@ -46,6 +46,7 @@ class MemoryDos : public Dos {
     FileMode mode;
     std::string pending;  // an Output file's bytes until it is closed
     std::size_t position = 0;
+    const std::string* contents = nullptr;  // Input: the file read, found once at the open
   };
   std::string Resolve(const std::string& dosPath) const;
   static std::string Parent(const std::string& path);

@@ -1,0 +1,114 @@
+// The whole program in-process through its stream console: the input is what is typed, the
+// drive holds the head of the word list and a voice bank of the same names whose sounds
+// are a few samples long (playback has a target of its own), the card is the emulated one.
+// Every run ends at the end of its input, or by a way out of the program.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "app/program.h"
+#include "fuzz/fuzz_input.h"
+#include "host/pc/pc.h"
+#include "host/screen/signals.h"
+#include "host/screen/stream_console.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
+#include "sound/sound_card.h"
+#include "support/memory_dos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBlaster = "A220 I5 D1 T4";
+constexpr std::size_t kWordListLines = 150;
+constexpr std::size_t kMostInput = 60000;  // less than a pipe holds
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A valid 8-bit mono sound file of a few samples.
+std::string ShortSound() {
+  auto le = [](std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    return out;
+  };
+  const std::string samples(8, '\x80');
+  return "RIFF" + le(36 + samples.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+         le(11025, 4) + le(11025, 4) + le(1, 2) + le(8, 2) + "data" + le(samples.size(), 4) +
+         samples;
+}
+
+// The drive's files, made once: the first lines of the word list, the voice bank.
+std::map<std::string, std::string> DriveFiles() {
+  const fs::path data = fs::path(VOTRI_SOURCE_DIR) / "data" / "compiler";
+  std::map<std::string, std::string> files;
+  std::string words = FileBytes(data / "Words.dat");
+  std::size_t end = 0;
+  for (std::size_t line = 0; line < kWordListLines && end != std::string::npos; ++line) {
+    end = words.find('\n', end + 1);
+  }
+  if (end != std::string::npos) words = words.substr(0, end + 1) + "END OF LIST,END OF LIST\r\n";
+  files["C:\\COMPILER\\WORDS.DAT"] = words;
+  files["C:\\COMPILER\\SPKFILES\\WORDS.DAT"] = words;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.path().extension() == ".wav") {
+      files["C:\\COMPILER\\" + entry.path().filename().string()] = ShortSound();
+    }
+  }
+  return files;
+}
+
+// Moves on by one clock tick at every reading, so that a wait for the card always ends.
+class TickingDos : public votri::testing::MemoryDos {
+ public:
+  double TimeOfDay() override { return time += 0.055; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace votri;
+  static SignalWatch signals;
+  static const std::map<std::string, std::string> files = DriveFiles();
+  static const int discard = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // Made once: the machine's memory is large, and the card is idle after every sound file.
+  static Pc pc(CardSettingFromBlaster(kBlaster), std::make_unique<SilentOutput>(), nullptr);
+  if (size > kMostInput) return 0;
+
+  TickingDos dos;
+  dos.AddFolder("C:\\COMPILER");
+  dos.AddFolder("C:\\COMPILER\\SPKFILES");
+  for (const auto& [path, bytes] : files) dos.SetFile(path, bytes);
+  dos.environment["BLASTER"] = kBlaster;
+
+  int input[2];
+  fuzz::Require(pipe2(input, O_CLOEXEC) == 0, "a pipe for the input");
+  fuzz::Require(write(input[1], data, size) == static_cast<ssize_t>(size), "the input written");
+  close(input[1]);
+  {
+    Screen screen;
+    StreamConsole stream(input[0], discard, signals);
+    stream.Attach(screen);
+    Console console(screen, stream);
+    SoundCard card(console, dos, pc);
+    Program program(console, dos, card, [&card] {
+      card.SetSoundBase(card.GetBlasterPort());
+      return card.soundBase();
+    });
+    try {
+      program.Run();
+    } catch (const ProgramExit&) {
+    } catch (const InputEnded&) {
+    }
+  }
+  close(input[0]);
+  return 0;
+}

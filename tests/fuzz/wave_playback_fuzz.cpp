@@ -1,0 +1,37 @@
+// Any file played as a sound file through the emulated card: its header read, its blocks
+// sent by DMA, or the file refused as the program refuses one.
+#include "fuzz/fuzz_input.h"
+#include "host/pc/pc.h"
+#include "runtime/program_exit.h"
+#include "sound/sound_card.h"
+#include "support/console_fixture.h"
+#include "support/memory_dos.h"
+
+namespace {
+
+// Moves on by one clock tick at every reading, so that a wait for the card always ends.
+class TickingDos : public votri::testing::MemoryDos {
+ public:
+  double TimeOfDay() override { return time += 0.055; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace votri;
+  constexpr const char* kBlaster = "A220 I5 D1 T4";
+  // Made once: the machine's memory is large, and the card is idle after every file.
+  static testing::ConsoleFixture screen;
+  static Pc pc(CardSettingFromBlaster(kBlaster), std::make_unique<SilentOutput>(), nullptr);
+  TickingDos dos;
+  dos.environment["BLASTER"] = kBlaster;
+  dos.SetFile("C:\\S.WAV", fuzz::Text(data, size));
+  SoundCard card(screen.console, dos, pc);
+  card.SetSoundBase(card.GetBlasterPort());
+  try {
+    card.PlayWave("S.WAV");
+  } catch (const ProgramExit& exit) {
+    fuzz::Require(exit.status == kExitFatal, "another way to end");
+  }
+  return 0;
+}
