@@ -55,7 +55,21 @@ std::string PlainField(Dos& dos, int channel) {
   return field.substr(first, field.find_last_not_of(' ') + 1 - first);
 }
 
+// What a bare field loses or changes: the separators and the dropped bytes anywhere, the
+// blanks trimmed at its ends, and an opening quote.
+bool ReadsBackBare(std::string_view text) {
+  if (text.find_first_of(std::string_view(",\r\n\0", 4)) != std::string_view::npos) return false;
+  if (text.empty()) return true;
+  return text.front() != ' ' && text.front() != '\t' && text.front() != '"' && text.back() != ' ';
+}
+
 }  // namespace
+
+std::optional<std::string> FieldText(std::string_view text) {
+  if (ReadsBackBare(text)) return std::string(text);
+  if (text.find('"') != std::string_view::npos) return std::nullopt;
+  return "\"" + std::string(text) + "\"";
+}
 
 std::string ReadField(Dos& dos, int channel) {
   SkipBlanks(dos, channel);

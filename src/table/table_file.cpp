@@ -33,12 +33,21 @@ void TableFile::SaveTable() {
 }
 
 // A line that failed to be written clears fileOk; the new file is then dropped and the
-// old one stays, so that no file with missing lines takes its place.
+// old one stays, so that no file with missing lines takes its place. Each field is written
+// so that LOAD reads it back as it is; an entry that cannot be is left out, and said so,
+// rather than shift every later field of the file.
 void TableFile::WriteEntries() {
   for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
     if (!table_.IsUsed(slot)) continue;
     const Slot& entry = table_.at(slot);
-    trap_.Step([&] { dos_.Write(kChannel, entry.input + "," + entry.response + "\r\n"); });
+    const std::optional<std::string> input = FieldText(entry.input);
+    const std::optional<std::string> response = FieldText(entry.response);
+    if (!input || !response) {
+      console_.PrintText("Not saved, it holds a double quote: ");
+      console_.PrintLine(entry.input);
+      continue;
+    }
+    trap_.Step([&] { dos_.Write(kChannel, *input + "," + *response + "\r\n"); });
   }
   trap_.Step([&] {
     if (state_.ok) {

@@ -336,30 +336,21 @@ TEST_F(TableCommands, SavingAnEmptyTableReplacesTheFileWithNoBytes) {
   EXPECT_EQ(fs::file_size(TablePath("empty")), 0u);
 }
 
-TEST_F(TableCommands, ACommaInAResponseShiftsTheFieldsOnTheWayBack) {
+TEST_F(TableCommands, AResponseWithACommaIsSavedInQuotesAndComesBack) {
   // WHO ARE YOU (slot 253) gets a Response with a comma, typed in quotes; HI is deleted
   // and is not saved.
   Run("how are you\nfine\nwho are you\n\"well, so\"\nhello\ngreetings\nhi\nok\nhi\nd\n"
-      "save\nshifted\n");
-  EXPECT_EQ(ReadBytes(TablePath("shifted")),
-            "HOW ARE YOU,FINE\r\nWHO ARE YOU,WELL, SO\r\nHELLO,GREETINGS\r\n");
+      "save\nkept\n");
+  EXPECT_EQ(ReadBytes(TablePath("kept")),
+            "HOW ARE YOU,FINE\r\nWHO ARE YOU,\"WELL, SO\"\r\nHELLO,GREETINGS\r\n");
 
-  // Read back, SO takes HELLO as its Response and GREETINGS is an Input with nothing
-  // after it: error 62, one key, one chat turn, the menu again. A second LOAD opens the
-  // file again (the abandoned one was closed) and updates what the first one stored.
-  const std::string out =
-      Run("load\nshifted\n" + Keys(1) + "\nload\nshifted\n" + Keys(1) + "\nsort\n" + Keys(1));
-  const std::string abandoned =
-      std::string(kError62) + std::string(kEmptyChatTurn) + std::string(kPrompt);
-  EXPECT_EQ(out, Typed("load") + "Name of file to load:? shifted\n" + abandoned + "load\n" +
-                     "Name of file to load:? shifted\n"
-                     "HOW ARE YOUhas been updated!\n"
-                     "WHO ARE YOUhas been updated!\n"
-                     "SOhas been updated!\n" +
-                     abandoned + "sort\n" + std::string(kSortStart) +
-                     "Sorting 3 items.  Please Wait.....\n" + std::string(kSortHeader) +
-                     SortRow(0, "HOW ARE YOU", "FINE", 252) + SortRow(1, "SO", "HELLO", 225) +
-                     SortRow(2, "WHO ARE YOU", "WELL", 253) + std::string(kPause) +
+  // Read back into the empty table of a new run, every entry is there as it was.
+  const std::string out = Run("load\nkept\nsort\n" + Keys(1));
+  EXPECT_EQ(out, Typed("load") + "Name of file to load:? kept\n" + std::string(kPrompt) +
+                     "sort\n" + std::string(kSortStart) + "Sorting 3 items.  Please Wait.....\n" +
+                     std::string(kSortHeader) + SortRow(0, "HELLO", "GREETINGS", 324) +
+                     SortRow(1, "HOW ARE YOU", "FINE", 252) +
+                     SortRow(2, "WHO ARE YOU", "WELL, SO", 253) + std::string(kPause) +
                      std::string(kPrompt));
 }
 

@@ -54,11 +54,17 @@ TEST_F(TableFileDriveTest, SaveAndLoadRoundTripLeaveOnlyTheTableFile) {
   table.at(0) = Slot{"WZ", "ONE"};
   table.at(316) = Slot{"HI", "Two, three"};
   Save("Talk");
-  EXPECT_EQ(folder.Read("compiler/Talk.dat"), "WZ,ONE\r\nHI,Two, three\r\n");
+  EXPECT_EQ(folder.Read("compiler/Talk.dat"), "WZ,ONE\r\nHI,\"Two, three\"\r\n");
   EXPECT_EQ(folder.Names("compiler"), (std::vector<std::string>{"Talk.dat", "Words.dat"}));
 
   DriveRig other;
   other.folder.Write("compiler/talk.dat", folder.Read("compiler/Talk.dat"));
+  other.Load("TALK");
+  EXPECT_EQ(other.table.at(316).response, "Two, three");
+
+  // A file with the comma bare, as written before: the load is abandoned at its end.
+  other.table = ResponseTable{};
+  other.folder.Write("compiler/talk.dat", "WZ,ONE\r\nHI,Two, three\r\n");
   other.keys.TypeLine("TALK");
   other.keys.Type("k");
   EXPECT_THROW(other.LoadTable(), AbandonToChat);  // "three" has no Response

@@ -37,18 +37,46 @@ struct TableFileTest : ::testing::Test, MemoryRig {};
 
 TEST_F(TableFileTest, SaveWritesUsedSlotsInSlotOrderByteForByte) {
   dos.SetFile(kTalk, "old file that is longer than the new one\r\n");
-  table.at(316) = Slot{"HI", "HI THERE, FRIEND"};
+  table.at(316) = Slot{"HI", "HI THERE; FRIEND"};
   table.at(0) = Slot{"WZ", ""};
   table.at(17) = Slot{std::string(ResponseTable::kDeletedMark), "OLD"};
   table.at(18) = Slot{"", "stray response"};
-  table.at(530) = Slot{"\"Q\xE9\0"s, " lower case  "};
+  table.at(530) = Slot{"Q\xE9\"\t", "lower \"case\""};
   Save("talk");
-  EXPECT_EQ(dos.File(kTalk), "WZ,\r\nHI,HI THERE, FRIEND\r\n\"Q\xE9\0, lower case  \r\n"s);
+  EXPECT_EQ(dos.File(kTalk), "WZ,\r\nHI,HI THERE; FRIEND\r\nQ\xE9\"\t,lower \"case\"\r\n"s);
   EXPECT_EQ(Lines(), std::vector<std::string>{"Name of file to save data to:? talk"});
   EXPECT_EQ(speaker.phrases, std::vector<std::string>{"SAVEING DATA"});
   EXPECT_FALSE(trap.armed());
   EXPECT_FALSE(dos.IsOpen(kTableChannel));
   EXPECT_EQ(file.state().name, kTalk);
+}
+
+// A field that would not read back bare is written in double quotes; an entry with a field
+// that needs them and holds a double quote cannot be written: it is said and left out, and
+// every other entry comes back from the file as it was.
+TEST_F(TableFileTest, SaveQuotesFieldsSoThatLoadGivesEveryEntryBack) {
+  const std::vector<Slot> kept = {
+      {"GOOD,YES", "OK"},  {"HI", "HI THERE, FRIEND"}, {" LEADING", "TRAILING "},
+      {"\tTAB", "LINE\r\nEND"}, {"NUL\0"s, "SAY \"HI\""},       {"A\"B", "X"}};
+  const std::vector<Slot> unwritable = {{"\"QUOTED\"", "X"}, {"ODD", "\"OPEN, SHUT"}};
+  for (const Slot& entry : kept) Teach(entry.input, entry.response);
+  for (const Slot& entry : unwritable) Teach(entry.input, entry.response);
+  Save("talk");
+  for (const Slot& entry : unwritable) {
+    EXPECT_EQ(Count("Not saved, it holds a double quote: " + entry.input), 1) << entry.input;
+  }
+  const std::string saved = dos.File(kTalk).value_or("");
+  EXPECT_NE(saved.find("\"GOOD,YES\",OK\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("NUL\0\",SAY \"HI\"\r\n"s), std::string::npos) << saved;
+
+  table = ResponseTable{};
+  Load("talk");
+  EXPECT_EQ(UsedSlots(), static_cast<int>(kept.size()));
+  for (const Slot& entry : kept) {
+    const int slot = table.FindSlot(entry.input).slot;
+    EXPECT_EQ(table.at(slot).input, entry.input);
+    EXPECT_EQ(table.at(slot).response, entry.response) << entry.input;
+  }
 }
 
 TEST_F(TableFileTest, EmptyTableSavesAnEmptyFileAndEmptyNameMakesDotDat) {
