@@ -36,8 +36,8 @@ class SoundCard : public WavePlayer {
   static constexpr int kBlockSize = 7053;
   // The block buffer: within one 64 KB page, so that no block wraps inside its page.
   static constexpr BlockBuffer kBlockBuffer{0x2A51, 0x0004};
-  // Status reads before a wait for the card is given up; about 70 ms on an ISA bus, a
-  // millisecond or so on the emulated one.
+  // Status reads before a wait for the card is given up; about 70 ms on an ISA bus, and
+  // on the emulated one, which sleeps through a poll as long as the bus would take.
   static constexpr int kPollLimit = 1 << 16;
 
   SoundCard(Console& console, Dos& dos, PortIo& ports)

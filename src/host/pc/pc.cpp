@@ -34,6 +34,7 @@ std::uint8_t Pc::In(std::uint16_t port) {
   const bool mayWait = port == kFirstDmaStatus || port == kSecondDmaStatus;
   if (mayWait && whileWaiting_) whileWaiting_();
   card_.Run(mayWait);
+  pacing_.OnRead(port, value);
   return value;
 }
 
@@ -45,6 +46,7 @@ std::uint8_t Pc::Read(std::uint16_t port) {
 }
 
 void Pc::Out(std::uint16_t port, std::uint8_t value) {
+  pacing_.OnWrite();
   if (firstDma_.Out(port, value) || secondDma_.Out(port, value)) return;
   card_.Out(port, value);
 }

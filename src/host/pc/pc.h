@@ -9,6 +9,7 @@
 
 #include "host/pc/dma_controller.h"
 #include "host/pc/memory.h"
+#include "host/pc/port_pacing.h"
 #include "host/pc/sound_blaster.h"
 #include "host/pc/sound_output.h"
 #include "host/pc/wave_capture.h"
@@ -37,7 +38,8 @@ class Pc : public PortIo {
 
   // A port that nothing answers reads as 0xFF. Every read lets the machine run; a read
   // of a DMA status register, the one the program polls while a block plays, may wait
-  // until the audio output has played a little more.
+  // until the audio output has played a little more. A status polled without change
+  // takes the time it would on the bus, asleep.
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
   void WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes) override;
@@ -56,6 +58,7 @@ class Pc : public PortIo {
   std::unique_ptr<WaveCapture> capture_;
   std::function<void()> whileWaiting_;
   SoundBlaster card_;
+  PortPacing pacing_;
   bool finished_ = false;
 };
 
