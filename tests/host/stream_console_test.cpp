@@ -218,12 +218,24 @@ TEST_P(StreamConsoleSignalTest, TerminationEndsABlockedWait) {
 
 INSTANTIATE_TEST_SUITE_P(TermAndHup, StreamConsoleSignalTest, ::testing::Values(SIGTERM, SIGHUP));
 
-TEST_F(StreamConsoleTest, ClosedOutputEndsTheInput) {
+// A failed write ends the program at the next key read with status 1, said once on
+// stderr; so does one when the console is given back.
+TEST_F(StreamConsoleTest, AFailedOutputEndsTheProgramWithStatusOne) {
   close(output_[0]);
   output_[0] = -1;
   Type("abc\n");
   console_->PrintLine("nobody reads this");
-  EXPECT_THROW(stream_->WaitKey(), InputEnded);
+  ::testing::internal::CaptureStderr();
+  try {
+    stream_->WaitKey();
+    ADD_FAILURE() << "a key was read";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, kExitFatal);
+  }
+  console_->PrintLine("nor this");
+  EXPECT_THROW(stream_->Restore(), ProgramExit);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "votri: cannot write to standard output: Broken pipe\n");
 }
 
 }  // namespace

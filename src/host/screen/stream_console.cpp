@@ -1,5 +1,12 @@
 #include "host/screen/stream_console.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/program_exit.h"
+
 namespace votri {
 namespace {
 
@@ -20,9 +27,12 @@ char KeyForByte(char byte) {
 StreamConsole::StreamConsole(int inputFd, int outputFd, SignalWatch& signals)
     : inputFd_(inputFd), outputFd_(outputFd), signals_(signals) {}
 
-StreamConsole::~StreamConsole() { Restore(); }
+StreamConsole::~StreamConsole() { Flush(); }
 
-void StreamConsole::Restore() { Flush(); }
+void StreamConsole::Restore() {
+  Flush();
+  if (outputFailed_) throw ProgramExit{kExitFatal};
+}
 
 // Output: the placed text, with a line end wherever the cursor moves to a new row.
 
@@ -63,8 +73,18 @@ void StreamConsole::Present() { Flush(); }
 
 void StreamConsole::Flush() {
   if (output_.empty()) return;
-  if (!outputClosed_ && !fdio::WriteAll(outputFd_, output_)) outputClosed_ = true;
+  errno = 0;
+  if (!outputFailed_ && !fdio::WriteAll(outputFd_, output_)) ReportOutputFailed(errno);
   output_.clear();
+}
+
+// One line on stderr; the program ends at its next key read, or when the console is given
+// back, with status 1.
+void StreamConsole::ReportOutputFailed(int error) {
+  outputFailed_ = true;
+  const std::string line = std::string("votri: cannot write to standard output: ") +
+                           (error != 0 ? std::strerror(error) : "nothing was written") + "\n";
+  [[maybe_unused]] const bool reported = fdio::WriteAll(STDERR_FILENO, line);
 }
 
 // Input: one byte is one key.
@@ -111,7 +131,7 @@ void StreamConsole::DropLineFeedAfterReturn() {
 }
 
 std::optional<std::string> StreamConsole::NextKey() {
-  if (outputClosed_) throw InputEnded{};  // nobody sees the program any more
+  if (outputFailed_) throw ProgramExit{kExitFatal};  // nobody sees the program any more
   if (!KeyReady()) {
     if (inputEnded_) throw InputEnded{};
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // The console over plain byte streams: the text placed on the screen is written as it is,
-// one line per row, and the input is read a byte at a time as keys.
+// one line per row, and the input is read a byte at a time as keys. An output that fails
+// (a full disk, a closed pipe) ends the program with status 1 and one line on stderr.
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ class StreamConsole : public ConsoleBackend {
   StreamConsole(int inputFd, int outputFd, SignalWatch& signals);
   ~StreamConsole() override;
 
+  // Writes what is left; throws ProgramExit{1} when the output failed.
   void Restore() override;
 
   void OnPut(std::uint8_t ch) override;
@@ -31,6 +33,7 @@ class StreamConsole : public ConsoleBackend {
   void Place(char ch);
   void EndRow();
   void Flush();
+  void ReportOutputFailed(int error);
 
   // A key from what has arrived, if there is one; at the end of input the Enter that ends
   // an unfinished last line, then InputEnded.
@@ -48,7 +51,7 @@ class StreamConsole : public ConsoleBackend {
   SignalWatch& signals_;
 
   std::string output_;
-  bool outputClosed_ = false;
+  bool outputFailed_ = false;
   int column_ = 0;
   bool editing_ = false;
 
