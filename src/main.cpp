@@ -12,6 +12,7 @@
 #include "host/options.h"
 #include "host/pc/pc.h"
 #include "host/screen/console_backend.h"
+#include "host/screen/fd_io.h"
 #include "sound/sound_card.h"
 
 namespace votri {
@@ -76,6 +77,7 @@ class Host {
 };
 
 int Main(int argc, char** argv) {
+  fdio::OpenMissingStandardStreams();
   const auto parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
     std::cerr << parsed.error << "\n" << Usage();

@@ -220,6 +220,32 @@ TEST_F(HostTest, HostSetUpFailuresAreOneLine) {
   }
 }
 
+// The program with its standard streams as the shell command leaves them: a closed one is
+// /dev/null, so a closed stdin is the end of input; an output that fails ends it with
+// status 1 and one line.
+TEST_F(HostTest, ClosedAndFailingStandardStreams) {
+  const struct {
+    const char* redirection;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"<&-", 0, std::string(kStartUpText) + kMenuPrompt, ""},
+      {">&-", 0, "", ""},
+      {"2>&-", 0, std::string(kStartUpText) + kMenuPrompt + "hello" + kHello, ""},
+      {">/dev/full", 1, "", "votri: cannot write to standard output: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"-c", std::string("exec \"$0\" \"$@\" ") + c.redirection,
+                                  VOTRI_BINARY};
+    for (const std::string& option : testing::StreamOptions(drive.root())) args.push_back(option);
+    const RunResult r = RunProgram(args, "hello\n", {}, 20, -1, "/bin/sh");
+    EXPECT_EQ(r.status, c.status) << c.redirection;
+    EXPECT_EQ(r.out, c.out) << c.redirection;
+    EXPECT_EQ(r.err, c.err) << c.redirection;
+  }
+}
+
 // CR LF and CR alone end a line, Tab enters blanks, 0x08 and 0x7F remove the character
 // before the cursor; the echo is the line as it stood when Enter was pressed.
 TEST_F(HostTest, LineEndsAndEditingBytes) {

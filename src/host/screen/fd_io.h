@@ -10,6 +10,11 @@ namespace votri::fdio {
 
 using Clock = std::chrono::steady_clock;
 
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that a closed stdin
+// reads as its end, a closed stdout or stderr takes what is written, and nothing the
+// program opens later lands on them. Call it first, before anything opens a descriptor.
+void OpenMissingStandardStreams();
+
 // read(2); 0 at the end of input, -1 on an error.
 long ReadSome(int fd, char* buffer, std::size_t size);
 // Writes every byte; false when the descriptor refuses them (a closed pipe, an error).
