@@ -114,8 +114,7 @@ void Speech::SaveTaughtWord(const std::string& word, const std::string& codes) {
   }
   const int channel = dos_.FreeFile();
   dos_.Open(channel, std::string(kTaughtWordsPath), FileMode::Append);
-  dos_.Write(channel, *wordLine);
-  dos_.Write(channel, *codesLine);
+  dos_.Write(channel, *wordLine + *codesLine);  // one append: the pair goes in whole or not at all
   dos_.CloseAll();
   console_.PauseSeconds(1);
   console_.PrintLine("Re-loading word list...");

@@ -1,6 +1,7 @@
 // The real program in its stream console: DUMP, SORT, ANALYSE, SAVE and LOAD through the
 // command menu, the table files on the drive byte for byte, and the error trap around them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -352,6 +353,19 @@ TEST_F(TableCommands, AResponseWithACommaIsSavedInQuotesAndComesBack) {
                      SortRow(1, "HOW ARE YOU", "FINE", 252) +
                      SortRow(2, "WHO ARE YOU", "WELL, SO", 253) + std::string(kPause) +
                      std::string(kPrompt));
+}
+
+// A FIFO in the place of a table file is refused at the open, for LOAD and for SAVE alike,
+// without waiting for the other end: the file error of the table commands, and the FIFO
+// stays.
+TEST_F(TableCommands, AFifoForATableFileIsAnAccessError) {
+  ASSERT_EQ(mkfifo(TablePath("fifo").c_str(), 0644), 0);
+  const std::string out = Run("load\nfifo\n" + Keys(1) + "\nsave\nfifo\n" + Keys(1));
+  EXPECT_EQ(Count(out, "A file you wanted to process, c:\\compiler\\fifo.dat\n"
+                     "Could not be found/created.\n"),
+            2u)
+      << out;
+  EXPECT_TRUE(fs::is_fifo(TablePath("fifo")));
 }
 
 TEST_F(TableCommands, LoadReadsFieldsAsTheFileHoldsThem) {

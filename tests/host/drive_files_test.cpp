@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <iostream>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "host/dos/drive.h"
@@ -24,8 +29,14 @@ struct FaultyCalls : SystemCalls {
   ssize_t Read(int fd, void* buffer, std::size_t count) override {
     return readError ? Fail(readError) : SystemCalls::Read(fd, buffer, count);
   }
+  // With room set, writes as much as fits and then fails as a full disk does.
   ssize_t Write(int fd, const void* bytes, std::size_t count) override {
-    return writeError ? Fail(writeError) : SystemCalls::Write(fd, bytes, count);
+    if (writeError) return Fail(writeError);
+    if (room && *room == 0) return Fail(ENOSPC);
+    const std::size_t fits = room ? std::min(count, *room) : count;
+    const ssize_t written = SystemCalls::Write(fd, bytes, fits);
+    if (room && written > 0) *room -= static_cast<std::size_t>(written);
+    return written;
   }
   int Sync(int fd) override { return syncError ? Fail(syncError) : SystemCalls::Sync(fd); }
   int Rename(const char* from, const char* to) override {
@@ -38,6 +49,7 @@ struct FaultyCalls : SystemCalls {
   int openError = 0;
   int readError = 0;
   int writeError = 0;
+  std::optional<std::size_t> room;
   int syncError = 0;
   int renameError = 0;
 };
@@ -207,6 +219,45 @@ TEST_F(DriveFilesTest, AppendAddsAtTheEndAndCreatesAMissingFile) {
   drive.Close(1);
   EXPECT_EQ(temp.Read("compiler/SPKFILES.dat"), "hello\r\nhello\r\n");
   EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\nMORE");
+}
+
+// An append that does not fit leaves the file as it was, as one that fits not at all: a
+// part of the bytes would spoil every later read of the file.
+TEST_F(DriveFilesTest, AnAppendThatDoesNotFitLeavesTheFileAsItWas) {
+  for (std::size_t room : {0u, 1u, 6u, 8u}) {
+    calls->room = room;
+    drive.Open(1, "c:\\compiler\\old.dat", FileMode::Append);
+    EXPECT_EQ(DosErrorOf([&] { drive.Write(1, "zqx\r\nzk\r\n"); }), 61) << room;
+    drive.Close(1);
+    EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n") << room;
+  }
+  calls->room = 9;
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Append);
+  drive.Write(1, "zqx\r\nzk\r\n");
+  drive.Close(1);
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\nzqx\r\nzk\r\n");
+}
+
+// Only regular files are opened: a FIFO, or a device where a file should be, gives 75 in
+// every mode at once, without waiting for a writer or a reader, and is left as it was.
+TEST_F(DriveFilesTest, ANonRegularFileIsAnAccessErrorAtTheOpen) {
+  ASSERT_EQ(mkfifo((temp.root() / "compiler" / "F.dat").c_str(), 0644), 0);
+  std::vector<std::string> names = {"F.dat"};
+  if (mknod((temp.root() / "compiler" / "Z.dat").c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0) {
+    names.push_back("Z.dat");  // the numbers of /dev/zero
+  } else {
+    std::cout << "[ SKIPPED  ] no device node: mknod is not permitted here\n";
+  }
+  for (const std::string& name : names) {
+    for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Binary}) {
+      EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\" + name, mode); }), 75) << name;
+      EXPECT_FALSE(drive.IsOpen(1));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.push_back("old.dat");
+  EXPECT_EQ(temp.Names("compiler"), names);
+  EXPECT_TRUE(fs::is_fifo(temp.root() / "compiler" / "F.dat"));
 }
 
 TEST_F(DriveFilesTest, BinaryReadsFillPastTheEndWithZeros) {

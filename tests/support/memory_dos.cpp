@@ -117,6 +117,8 @@ void MemoryDos::Write(int channel, std::string_view bytes) {
   if (c.mode == FileMode::Input || c.mode == FileMode::Binary) throw DosError(54);
   std::string& target = c.mode == FileMode::Output ? c.pending : files_[c.path];
   const std::size_t room = std::min(writeBudget_, bytes.size());
+  // An append that does not fit adds nothing, as on the drive.
+  if (room < bytes.size() && c.mode == FileMode::Append) throw DosError(writeError_);
   target.append(bytes.substr(0, room));
   writeBudget_ -= room;
   if (room < bytes.size()) throw DosError(writeError_);

@@ -33,20 +33,35 @@ OpenFile::OpenFile(SystemCalls& calls, const HostFile& file, FileMode mode,
   switch (mode) {
     case FileMode::Input:
       if (!file.exists) throw DosError(kFileNotFound);
-      fd_ = calls_.Open(file.path.c_str(), O_RDONLY, 0);
+      fd_ = OpenRegular(file.path, O_RDONLY);
       buffer_.resize(kReadAhead);
       break;
     case FileMode::Output:
       OpenForOutput(file, tempName);
+      Check(fd_);
       break;
     case FileMode::Append:
-      fd_ = calls_.Open(file.path.c_str(), O_WRONLY | O_APPEND | O_CREAT, kNewFileMode);
+      fd_ = OpenRegular(file.path, O_WRONLY | O_APPEND | O_CREAT);
       break;
     case FileMode::Binary:
-      fd_ = calls_.Open(file.path.c_str(), O_RDONLY | O_CREAT, kNewFileMode);
+      fd_ = OpenRegular(file.path, O_RDONLY | O_CREAT);
       break;
   }
-  Check(fd_);
+}
+
+// Opens without waiting (a FIFO nobody writes or reads, a device) and keeps only a regular
+// file: anything else is refused as DOS refuses a device in a file's place. O_NONBLOCK
+// changes nothing for a regular file, so it stays set.
+int OpenFile::OpenRegular(const std::filesystem::path& path, int flags) {
+  const int fd = calls_.Open(path.c_str(), flags | O_NONBLOCK, kNewFileMode);
+  if (fd < 0 && errno == ENXIO) throw DosError(kPathFileAccess);  // a FIFO with no reader
+  Check(fd);
+  struct stat info {};
+  const bool statted = calls_.Stat(fd, &info) == 0;
+  const int error = errno;
+  if (statted && S_ISREG(info.st_mode)) return fd;
+  calls_.Close(fd);
+  throw DosError(statted ? kPathFileAccess : DosNumberForErrno(error));
 }
 
 // The new text goes to a hidden file beside the old one, with the old one's permissions;
@@ -54,9 +69,7 @@ OpenFile::OpenFile(SystemCalls& calls, const HostFile& file, FileMode mode,
 void OpenFile::OpenForOutput(const HostFile& file, const std::string& tempName) {
   mode_t permissions = kNewFileMode;
   if (file.exists) {
-    int probe = calls_.Open(file.path.c_str(), O_WRONLY, 0);
-    Check(probe);
-    calls_.Close(probe);
+    calls_.Close(OpenRegular(file.path, O_WRONLY));
     std::error_code error;
     fs::perms old = fs::status(file.path, error).permissions();
     if (!error) permissions = static_cast<mode_t>(old & fs::perms::all);
@@ -99,13 +112,16 @@ int OpenFile::ReadByte() {
 }
 
 // A write that fails leaves an Output file unusable: its new text is dropped at once, so
-// nothing half written can ever take the old file's place.
+// nothing half written can ever take the old file's place. An Append file is cut back to
+// its length before the write: the bytes go in whole or not at all.
 void OpenFile::Write(std::string_view bytes) {
   if (mode_ != FileMode::Output && mode_ != FileMode::Append) throw DosError(kBadFileMode);
+  const off_t before = mode_ == FileMode::Append ? Size() : 0;
   while (!bytes.empty()) {
     ssize_t written = calls_.Write(fd_, bytes.data(), bytes.size());
     if (written <= 0) {
       int error = written == 0 ? EIO : errno;
+      if (mode_ == FileMode::Append) calls_.Truncate(fd_, before);
       RemoveTemp();
       throw DosError(DosNumberForErrno(error));
     }
@@ -130,6 +146,10 @@ std::string OpenFile::ReadAt(std::int64_t offset, std::size_t count) {
 
 std::int64_t OpenFile::Length() {
   if (mode_ != FileMode::Binary) throw DosError(kBadFileMode);
+  return Size();
+}
+
+off_t OpenFile::Size() {
   struct stat info {};
   Check(calls_.Stat(fd_, &info));
   return info.st_size;

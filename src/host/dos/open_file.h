@@ -35,7 +35,9 @@ class OpenFile {
   void Close();
 
  private:
+  int OpenRegular(const std::filesystem::path& path, int flags);
   void OpenForOutput(const HostFile& file, const std::string& tempName);
+  off_t Size();
   bool FillBuffer();
   void RemoveTemp();
 

@@ -40,6 +40,10 @@ ssize_t SystemCalls::Write(int fd, const void* bytes, std::size_t count) {
 
 int SystemCalls::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
 
+int SystemCalls::Truncate(int fd, off_t length) {
+  return RetryOnInterrupt([&] { return ::ftruncate(fd, length); });
+}
+
 int SystemCalls::Sync(int fd) {
   return RetryOnInterrupt([&] { return ::fsync(fd); });
 }

@@ -19,6 +19,7 @@ class SystemCalls {
   virtual ssize_t ReadAt(int fd, void* buffer, std::size_t count, off_t offset);
   virtual ssize_t Write(int fd, const void* bytes, std::size_t count);
   virtual int Stat(int fd, struct stat* info);
+  virtual int Truncate(int fd, off_t length);
   virtual int Sync(int fd);
   virtual int Close(int fd);
   virtual int Rename(const char* from, const char* to);
