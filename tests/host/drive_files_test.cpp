@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <cerrno>
@@ -129,6 +131,34 @@ TEST_F(DriveFilesTest, OutputKeepsTheOldFilesPermissions) {
   Save("c:\\compiler\\old.dat", "NEW");
   EXPECT_EQ(fs::status(temp.root() / "compiler/old.dat").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A process that is gone: a child that has ended and been waited for.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// The temporary files of SAVEs cut short are removed by the next SAVE in their folder once
+// their process is gone; those of live processes, other names and other folders stay.
+TEST_F(DriveFilesTest, ASaveRemovesTheTemporaryFilesOfEndedSavesInItsFolder) {
+  const std::string gone = std::to_string(EndedProcess());
+  const std::string self = std::to_string(getpid());
+  const std::vector<std::string> kept = {".votri-1-2-0.tmp", ".votri-" + self + "-9-0.tmp",
+                                         ".votri-x-1-0.tmp", ".votri-" + gone + "-1-0.txt",
+                                         "other.tmp", "old.dat"};
+  for (const std::string& name : kept) temp.Write("compiler/" + name, "x");
+  temp.Write("compiler/.votri-" + gone + "-3-0.tmp", "half a table");
+  temp.Write("compiler/.votri-" + gone + "-4-1.tmp", "");
+  temp.Write("elsewhere/.votri-" + gone + "-3-0.tmp", "x");
+  Save("c:\\compiler\\new.dat", "NEW\r\n");
+  std::vector<std::string> expected = kept;
+  expected.push_back("new.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(temp.Names("compiler"), expected);
+  EXPECT_TRUE(temp.Exists("elsewhere/.votri-" + gone + "-3-0.tmp"));
 }
 
 TEST_F(DriveFilesTest, DiscardLeavesTheOldFileAndNoTemporaryFile) {

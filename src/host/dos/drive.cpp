@@ -1,12 +1,34 @@
 #include "host/dos/drive.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "runtime/error_numbers.h"
 
 namespace votri {
+namespace {
+
+constexpr std::string_view kTempPrefix = ".votri-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// The process that wrote a temporary Output file (.votri-PID-N-ATTEMPT.tmp), if the name
+// is one.
+std::optional<pid_t> TempFileOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return std::nullopt;
+  name.remove_prefix(kTempPrefix.size());
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (error != std::errc{} || end == name.data() || *end != '-' || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+}  // namespace
 
 Drive::Drive(const std::filesystem::path& root, DriveSeams seams)
     : paths_(root), seams_(std::move(seams)) {}
@@ -42,11 +64,28 @@ int Drive::FreeFile() {
 void Drive::Open(int channel, const std::string& dosPath, FileMode mode) {
   std::unique_ptr<OpenFile>& slot = Slot(channel);
   if (slot) throw DosError(kFileAlreadyOpen);
-  slot = std::make_unique<OpenFile>(*seams_.calls, paths_.File(dosPath), mode, NextTempName());
+  const HostFile file = paths_.File(dosPath);
+  if (mode == FileMode::Output) RemoveStaleTempFiles(file.path.parent_path());
+  slot = std::make_unique<OpenFile>(*seams_.calls, file, mode, NextTempName());
+}
+
+// A SAVE cut short (kill -9, a power cut) leaves its temporary file behind; the next SAVE in
+// the folder removes those whose process is gone. A file of a live process, this one's
+// included, may still be written, and is kept.
+void Drive::RemoveStaleTempFiles(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    const std::optional<pid_t> owner = TempFileOwner(it->path().filename().native());
+    std::error_code statError;
+    if (!owner || *owner == getpid() || !it->is_regular_file(statError)) continue;
+    if (kill(*owner, 0) == -1 && errno == ESRCH) seams_.calls->Remove(it->path().c_str());
+  }
 }
 
 std::string Drive::NextTempName() {
-  return ".votri-" + std::to_string(getpid()) + "-" + std::to_string(++tempFiles_);
+  return std::string(kTempPrefix) + std::to_string(getpid()) + "-" + std::to_string(++tempFiles_);
 }
 
 void Drive::Close(int channel) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "runtime/dos.h"
 #include "host/dos/dos_clock.h"
@@ -57,6 +58,7 @@ class Drive : public Dos {
   std::unique_ptr<OpenFile>& Slot(int channel);
   OpenFile& File(int channel);
   std::string NextTempName();
+  void RemoveStaleTempFiles(const std::filesystem::path& folder);
 
   DrivePaths paths_;
   DriveSeams seams_;

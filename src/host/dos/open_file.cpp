@@ -76,6 +76,7 @@ void OpenFile::OpenForOutput(const HostFile& file, const std::string& tempName) 
   }
   target_ = file.path;
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+    // The name the drive removes once this process is gone: see Drive::RemoveStaleTempFiles.
     fs::path temp = target_.parent_path() / (tempName + "-" + std::to_string(attempt) + ".tmp");
     fd_ = calls_.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, permissions);
     if (fd_ >= 0) {
