@@ -218,6 +218,35 @@ TEST_P(StreamConsoleSignalTest, TerminationEndsABlockedWait) {
 
 INSTANTIATE_TEST_SUITE_P(TermAndHup, StreamConsoleSignalTest, ::testing::Values(SIGTERM, SIGHUP));
 
+// An output that nobody reads, a blocking pipe, holds the program in its write until a
+// signal: SIGTERM and SIGHUP end it as at a key read, SIGINT breaks it.
+TEST(StreamConsoleBlockedOutput, ASignalEndsAWaitForTheOutput) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    SignalWatch signals;
+    Screen screen;
+    StreamConsole stream(input[0], output[1], signals);
+    stream.Attach(screen);
+    Console console(screen, stream);
+    std::thread sender([signal] {
+      std::this_thread::sleep_for(50ms);
+      kill(getpid(), signal);
+    });
+    try {
+      for (int i = 0; i < 2000; ++i) console.PrintLine(std::string(79, 'x'));  // past a pipe's worth
+      stream.Present();
+      ADD_FAILURE() << "the output was taken";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, signal == SIGINT ? kExitBreak : 128 + signal);
+    }
+    sender.join();
+    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+  }
+}
+
 // A failed write ends the program at the next key read with status 1, said once on
 // stderr; so does one when the console is given back.
 TEST_F(StreamConsoleTest, AFailedOutputEndsTheProgramWithStatusOne) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace votri::fdio {
 
@@ -33,6 +34,24 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// A pipe that polls writable takes PIPE_BUF bytes at once, so a write of that many does not
+// block.
+WriteOutcome WriteUnlessSignalled(int fd, std::string_view& bytes, int signalFd) {
+  while (!bytes.empty()) {
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {signalFd, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return WriteOutcome::kFailed;
+    }
+    if (fds[0].revents == 0) return WriteOutcome::kSignal;
+    const auto n = write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return WriteOutcome::kFailed;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return WriteOutcome::kWritten;
 }
 
 namespace {

@@ -20,6 +20,13 @@ long ReadSome(int fd, char* buffer, std::size_t size);
 // Writes every byte; false when the descriptor refuses them (a closed pipe, an error).
 bool WriteAll(int fd, std::string_view bytes);
 
+// Writes bytes from the front of the view, taking off what was written, without ever
+// blocking inside write(2): it waits with poll(2) until the descriptor can take some, and
+// stops when it cannot while the signal pipe is readable, so that a signal can end a wait
+// for an output nobody reads.
+enum class WriteOutcome { kWritten, kFailed, kSignal };
+WriteOutcome WriteUnlessSignalled(int fd, std::string_view& bytes, int signalFd);
+
 struct Readiness {
   bool input = false;   // input can be read (or its end seen)
   bool hungUp = false;  // the other side is gone

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "runtime/program_exit.h"
 
@@ -27,7 +28,7 @@ char KeyForByte(char byte) {
 StreamConsole::StreamConsole(int inputFd, int outputFd, SignalWatch& signals)
     : inputFd_(inputFd), outputFd_(outputFd), signals_(signals) {}
 
-StreamConsole::~StreamConsole() { Flush(); }
+StreamConsole::~StreamConsole() { Flush(false); }
 
 void StreamConsole::Restore() {
   Flush();
@@ -71,11 +72,21 @@ void StreamConsole::OnEditEnd(std::string_view line) {
 
 void StreamConsole::Present() { Flush(); }
 
-void StreamConsole::Flush() {
-  if (output_.empty()) return;
-  errno = 0;
-  if (!outputFailed_ && !fdio::WriteAll(outputFd_, output_)) ReportOutputFailed(errno);
-  output_.clear();
+// While the output takes nothing, a SIGTERM or SIGHUP ends the program as at a key read,
+// and a SIGINT breaks it (status 130: the break's own message could not be seen either).
+// Without leave to end it, as when the console is destroyed, the rest is dropped.
+void StreamConsole::Flush(bool mayEnd) {
+  const std::string pending = std::exchange(output_, {});
+  std::string_view rest = pending;
+  while (!rest.empty() && !outputFailed_) {
+    errno = 0;
+    const auto outcome = fdio::WriteUnlessSignalled(outputFd_, rest, signals_.fd());
+    if (outcome == fdio::WriteOutcome::kFailed) ReportOutputFailed(errno);
+    if (outcome != fdio::WriteOutcome::kSignal) continue;
+    if (!mayEnd) break;
+    TakeSignals();
+    if (interrupts_ > 0) throw ProgramExit{kExitBreak};
+  }
 }
 
 // One line on stderr; the program ends at its next key read, or when the console is given

@@ -32,7 +32,7 @@ class StreamConsole : public ConsoleBackend {
  private:
   void Place(char ch);
   void EndRow();
-  void Flush();
+  void Flush(bool mayEnd = true);
   void ReportOutputFailed(int error);
 
   // A key from what has arrived, if there is one; at the end of input the Enter that ends
