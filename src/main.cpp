@@ -45,10 +45,8 @@ class Host {
     });
     try {
       program.Run();
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    } catch (const InputEnded&) {
-      return kExitNormal;
+    } catch (const Interruption& end) {
+      return end.exitStatus();
     }
   }
 
@@ -94,8 +92,6 @@ int Main(int argc, char** argv) {
     const int status = host.Run();
     host.Close();
     return status;
-  } catch (const ProgramExit& exit) {
-    return exit.status;
   } catch (const std::exception& e) {
     std::cerr << "votri: " << e.what() << "\n";
     return kExitFatal;
