@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "host/pc/pc.h"
-#include "host/screen/screen.h"
+#include "runtime/screen.h"
 #include "sound/sound_card.h"
 #include "support/memory_dos.h"
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "app/error_trap.h"
-#include "app/read_field.h"
+#include "runtime/error_trap.h"
+#include "runtime/read_field.h"
 #include "host/dos/drive.h"
 #include "speech/speech.h"
 #include "support/console_fixture.h"

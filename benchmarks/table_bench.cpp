@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/console.h"
-#include "host/screen/screen.h"
+#include "runtime/console.h"
+#include "runtime/screen.h"
 #include "speech/speaker.h"
 #include "table/analysis.h"
 #include "table/listings.h"

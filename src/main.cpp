@@ -4,14 +4,14 @@
 #include <iostream>
 #include <memory>
 
-#include "app/console.h"
 #include "app/program.h"
-#include "app/program_exit.h"
 #include "host/dos/drive.h"
 #include "host/dos/drive_location.h"
 #include "host/options.h"
 #include "host/pc/pc.h"
 #include "host/screen/console_backend.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
 #include "sound/sound_card.h"
 
 namespace votri {
@@ -39,10 +39,8 @@ class Host {
     });
     try {
       program.Run();
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    } catch (const InputEnded&) {
-      return kExitNormal;
+    } catch (const Interruption& end) {
+      return end.exitStatus();
     }
   }
 
@@ -89,8 +87,6 @@ int Main(int argc, char** argv) {
   }
   try {
     return RunHost(parsed.options);
-  } catch (const ProgramExit& exit) {
-    return exit.status;
   } catch (const BadDriveOption& e) {
     std::cerr << "votri: " << e.what() << "\n";
     return kExitUsage;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 #include "sound/sound_card.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "host/dos/drive.h"
 #include "sound/wave_header.h"
 #include "speech/speech.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 
 namespace fs = std::filesystem;
 

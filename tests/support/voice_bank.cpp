@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri::testing {
 namespace {

@@ -1,10 +1,13 @@
-#include "app/error_trap.h"
+#include "runtime/error_trap.h"
+
+#include "app/error_handler.h"
+#include "table/table_file.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
 #include "support/recording_speaker.h"
@@ -19,15 +22,13 @@ class FailingSpeaker : public RecordingSpeaker {
  public:
   std::string failOn;
   std::function<void()> failure;
-  void Speak(std::string& phrase) override {
+  void Speak(std::string_view phrase) override {
     RecordingSpeaker::Speak(phrase);
     if (phrase == failOn) failure();
   }
 };
 
 struct TrapRig : ConsoleFixture {
-  TrapRig() { trap.fileName = kPath; }
-
   std::function<void()> Fails(int number) {
     return [number] { throw DosError(number); };
   }
@@ -44,7 +45,9 @@ struct TrapRig : ConsoleFixture {
 
   MemoryDos dos;
   FailingSpeaker speaker;
-  ErrorTrap trap{console, dos, speaker};
+  TableFileState tableFile{kPath};
+  ProgramErrorHandler handler{console, dos, speaker, tableFile};
+  ErrorTrap trap{console, handler};
 };
 
 struct ErrorTrapTest : ::testing::Test, TrapRig {};
@@ -72,7 +75,7 @@ TEST_F(ErrorTrapTest, ArmedFileErrorIsReportedAndTheFlowContinues) {
     f.trap.Step(f.Fails(number));
     f.trap.Step([&] { nextStepRan = true; });
     EXPECT_TRUE(nextStepRan);
-    EXPECT_FALSE(f.trap.fileOk);
+    EXPECT_FALSE(f.tableFile.ok);
     EXPECT_TRUE(f.trap.armed());
     EXPECT_TRUE(f.keys.empty());
     EXPECT_EQ(f.recorder.text,
@@ -103,7 +106,7 @@ TEST_F(ErrorTrapTest, ArmedOtherErrorIsReportedAndAbandoned) {
     EXPECT_EQ(f.recorder.text,
               "ErrorHandler Says....\n" + c.report + "\nPress any key to quit....\n");
     EXPECT_EQ(f.speaker.phrases, (std::vector<std::string>{c.spoken, "GOOD BYE"}));
-    EXPECT_TRUE(f.trap.fileOk);
+    EXPECT_TRUE(f.tableFile.ok);
     EXPECT_TRUE(f.trap.armed());  // an abandoned command never disarms
   }
 }
@@ -112,15 +115,15 @@ TEST_F(ErrorTrapTest, AbandonReleasesTheTableFileChannel) {
   dos.SetFile(kPath, "old contents");
   trap.Arm();
   keys.Type("kk");
-  dos.Open(ErrorTrap::kTableChannel, kPath, FileMode::Output);
-  dos.Write(ErrorTrap::kTableChannel, "partial");
+  dos.Open(kTableChannel, kPath, FileMode::Output);
+  dos.Write(kTableChannel, "partial");
   EXPECT_THROW(trap.Step(Fails(61)), AbandonToChat);
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
   EXPECT_EQ(dos.File(kPath), "old contents");
 
-  dos.Open(ErrorTrap::kTableChannel, kPath, FileMode::Input);
+  dos.Open(kTableChannel, kPath, FileMode::Input);
   EXPECT_THROW(trap.Step(Fails(62)), AbandonToChat);
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
 }
 
 TEST_F(ErrorTrapTest, ErrorInsideTheHandlerEndsTheProgram) {

@@ -1,5 +1,5 @@
 #pragma once
-// The DOS error numbers the drive raises, and how a failed system call maps onto them.
+// The DOS error numbers, by the names the program gives them.
 
 namespace votri {
 
@@ -10,17 +10,14 @@ inline constexpr int kFileAlreadyOpen = 55;    // "File already open"
 inline constexpr int kDeviceIoError = 57;      // "Device I/O error"
 inline constexpr int kDiskFull = 61;           // "Disk full"
 inline constexpr int kInputPastEnd = 62;       // "Input past end of file"
+inline constexpr int kBadRecordNumber = 63;    // a negative offset; no message of its own
 inline constexpr int kBadFileName = 64;        // "Bad file name"
 inline constexpr int kTooManyFiles = 67;       // "Too many files"
 inline constexpr int kDeviceUnavailable = 68;  // "Device unavailable"
 inline constexpr int kPermissionDenied = 70;   // "Permission denied"
+inline constexpr int kDiskNotReady = 71;       // "Disk not ready"
+inline constexpr int kDiskMediaError = 72;     // "Disk-media error"
 inline constexpr int kPathFileAccess = 75;     // "Path/File access error"
 inline constexpr int kPathNotFound = 76;       // "Path not found"
-
-// The DOS number for an errno value of a failed call on a file whose folder exists.
-int DosNumberForErrno(int error);
-
-// Throws the DosError for the current errno.
-[[noreturn]] void ThrowForErrno();
 
 }  // namespace votri

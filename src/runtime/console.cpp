@@ -1,8 +1,8 @@
 // Placing texts and numbers on the screen with the three print endings, the pauses and the
 // fatal stop.
-#include "app/console.h"
+#include "runtime/console.h"
 
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 
 namespace votri {
 

@@ -3,7 +3,7 @@
 // commas and line ends; each call takes the next field.
 #include <string>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 
 namespace votri {
 

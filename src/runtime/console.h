@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/number.h"
-#include "host/screen/keyboard.h"
-#include "host/screen/screen.h"
+#include "runtime/number.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/text_case.h"
 
 namespace votri {
 
@@ -16,12 +17,6 @@ inline constexpr int kLineLimit = 255;
 
 // The number as text with its sign position: " 5", "-12", " 2.333333", " .25", " 1E-08".
 std::string NumberText(Number n);
-// Blanks (code 32) removed at both ends and a-z upper-cased.
-std::string Normalise(std::string_view text);
-// a-z changed to A-Z, nothing else.
-std::string UpperCase(std::string_view text);
-// A-Z changed to a-z, nothing else.
-std::string LowerCase(std::string_view text);
 
 class Console {
  public:
@@ -59,8 +54,6 @@ class Console {
   [[noreturn]] void FatalStop(std::string_view message, std::string_view where,
                               int status);
 
-  Screen& screen() { return screen_; }
-  Keyboard& keyboard() { return keyboard_; }
 
  private:
   std::string AskLineWith(std::string_view prompt, bool question);

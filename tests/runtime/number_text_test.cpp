@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri {
 namespace {

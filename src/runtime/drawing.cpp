@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri {
 

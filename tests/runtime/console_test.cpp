@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/console.h"
-#include "app/program_exit.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
 #include "support/console_fixture.h"
 
 namespace votri {

@@ -1,9 +1,4 @@
-// The case changes and trimming the program applies to typed text: only a-z and A-Z
-// change, and only code 32 counts as a blank; every other byte stays as it is.
-#include <string>
-#include <string_view>
-
-#include "app/console.h"
+#include "runtime/text_case.h"
 
 namespace votri {
 
@@ -26,6 +21,12 @@ std::string Normalise(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(' ');
   return UpperCase(text.substr(first, last - first + 1));
+}
+
+std::string FirstLetter(std::string_view answer) {
+  std::string letter = Normalise(answer);
+  if (letter.size() > 1) letter.resize(1);
+  return letter;
 }
 
 }  // namespace votri

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/console.h"
-#include "app/program_exit.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
 
 namespace votri {
 namespace {

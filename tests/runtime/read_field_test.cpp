@@ -1,4 +1,4 @@
-#include "app/read_field.h"
+#include "runtime/read_field.h"
 
 #include <gtest/gtest.h>
 
