@@ -113,6 +113,8 @@ TEST_F(DriveLocationTest, TheHintNamesTheFolderAndHowToFillIt) {
   home.Write("it's/compiler", "a file, not the folder");
   EXPECT_EQ(MissingCompilerHint(drive, bank.root()),
             "votri: the drive C: folder " + quoted + " has no COMPILER folder; to fill it: " + fill);
+  EXPECT_EQ(MissingCompilerHint(drive / "compiler", bank.root()),
+            "votri: the drive C: folder '" + home.root().string() + "/it'\\''s/compiler' is not a folder");
   fs::remove(drive / "compiler");
   fs::create_directory(drive / "COMPILER");
   EXPECT_EQ(MissingCompilerHint(drive, bank.root()), std::nullopt);

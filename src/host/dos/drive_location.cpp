@@ -135,7 +135,11 @@ std::optional<std::string> MissingCompilerHint(const fs::path& root, const fs::p
   const std::optional<fs::path> compiler = FindEntry(root, "compiler");
   if (compiler && fs::is_directory(*compiler, error)) return std::nullopt;
   const std::string fill = "cp -rn " + ShellQuoted(voiceBank / ".") + " " + ShellQuoted(root);
-  if (!fs::is_directory(root, error)) {
+  const fs::file_status status = fs::status(root, error);
+  if (fs::exists(status) && !fs::is_directory(status)) {
+    return "votri: the drive C: folder " + ShellQuoted(root) + " is not a folder";
+  }
+  if (!fs::exists(status)) {
     return "votri: the drive C: folder " + ShellQuoted(root) +
            " does not exist; to make it and fill it: mkdir -p " + ShellQuoted(root) + " && " +
            fill;
