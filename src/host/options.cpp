@@ -22,20 +22,14 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"drive-c", kDriveC, "DIR", "use the folder DIR as drive C: (it must exist)"},
+    {"drive-c", kDriveC, "DIR", "use the folder DIR, which must exist, as drive C:"},
     {"console", kConsole, "KIND",
-     "auto, stream (plain text on stdin and stdout),\n"
-     "terminal (ncurses, at least 80x30) or window\n"
-     "(SDL2, 640x480, with the drawings); auto is the\n"
-     "stream when stdin or stdout is not a terminal,\n"
-     "else the terminal"},
+     "stream (plain text), terminal (ncurses), window\n"
+     "(SDL2), or auto: the terminal if there is one"},
     {"audio", kAudio, "MODE",
-     "auto or device: the system's audio device (when\n"
-     "there is none, one line on stderr says so and\n"
-     "the program goes on silently); none: no sound"},
-    {"audio-out", kAudioOut, "FILE.wav",
-     "also write every byte the sound card plays to\n"
-     "the WAVE file FILE.wav"},
+     "auto or device: the audio device (or silence and a\n"
+     "line on stderr when there is none); none: silence"},
+    {"audio-out", kAudioOut, "FILE.wav", "also write every byte the card plays to FILE.wav"},
     {"help", kHelp, nullptr, "show this help and exit"},
     {"version", kVersion, nullptr, "show the name, version and licence and exit"},
 };
@@ -51,6 +45,7 @@ const OptionSpec* FindOption(int id) {
   return nullptr;
 }
 
+// "  -h, --help" or "      --name=VALUE", then the help's lines from kHelpColumn on.
 std::string OptionLines(const OptionSpec& spec) {
   std::string head = spec.id < 256 ? std::string("  -") + static_cast<char>(spec.id) + ", --"
                                    : std::string("      --");
@@ -58,15 +53,10 @@ std::string OptionLines(const OptionSpec& spec) {
   if (spec.value) head += std::string("=") + spec.value;
   std::string lines;
   std::string_view help = spec.help;
-  for (bool first = true; !help.empty(); first = false) {
+  for (std::string start = head; !help.empty(); start.clear()) {
     const std::size_t end = help.find('\n');
-    const std::string_view line = help.substr(0, end);
-    std::string start = first ? head : "";
-    if (start.size() + 1 > kHelpColumn) {
-      lines += start + "\n";
-      start.clear();
-    }
-    lines += start + std::string(kHelpColumn - start.size(), ' ') + std::string(line) + "\n";
+    lines += start + std::string(kHelpColumn - start.size(), ' ');
+    lines += std::string(help.substr(0, end)) + "\n";
     help = end == std::string_view::npos ? "" : help.substr(end + 1);
   }
   return lines;

@@ -61,6 +61,11 @@ TEST(DesktopEntry, TheValidatorsPass) {
   const auto appstream = Shell("appstreamcli validate --no-net " +
                                Quoted((kPackaging / "org.votri.Votri.metainfo.xml").string()));
   EXPECT_EQ(appstream.status, 0) << appstream.out << appstream.err;
+  // The newest release it lists is this version.
+  const std::string version = testing::RunProgram({"--version"}, "").out;
+  const std::string metainfo = testing::FileContents(kPackaging / "org.votri.Votri.metainfo.xml");
+  EXPECT_NE(metainfo.find("<release version=\"" + version.substr(6, version.find('\n') - 6) + "\""),
+            std::string::npos);
 }
 
 }  // namespace
