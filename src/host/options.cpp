@@ -77,7 +77,8 @@ std::string LongName(int id) { return Quoted(std::string("--") + FindOption(id)-
 // The message for what getopt_long refused: c is '?' or ':', word the argument it was at.
 std::string RefusedOption(int c, std::string_view word) {
   if (c == ':') return "option " + LongName(optopt) + " needs a value";
-  if (!word.starts_with("--")) return "unknown option " + Quoted(std::string("-") + static_cast<char>(optopt));
+  if (!word.starts_with("--"))
+    return "unknown option " + Quoted(std::string("-") + static_cast<char>(optopt));
   // A long option given a value it does not take, or a name that is unknown or ambiguous.
   if (optopt != 0) return "option " + LongName(optopt) + " takes no value";
   return "unknown option " + Quoted(word.substr(0, word.find('=')));
@@ -118,13 +119,16 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());
   OptionsResult result;
-  auto fail = [](const std::string& error) { return OptionsResult{{}, Request::kRun, "votri: " + error}; };
+  auto fail = [](const std::string& error) {
+    return OptionsResult{{}, Request::kRun, "votri: " + error};
+  };
   bool help = false;
   bool version = false;
   opterr = 0;
   optind = 0;  // a fresh scan every call
   for (int c; (c = getopt_long(argc, argv.data(), ":hV", kLong.data(), nullptr)) != -1;) {
-    if (c == '?' || c == ':') return fail(RefusedOption(c, argv[static_cast<std::size_t>(optind - 1)]));
+    if (c == '?' || c == ':')
+      return fail(RefusedOption(c, argv[static_cast<std::size_t>(optind - 1)]));
     if (c == kHelp) {
       help = true;
     } else if (c == kVersion) {
@@ -134,7 +138,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   // getopt_long has moved the words that are not options to the end.
-  if (optind < argc) return fail("unexpected argument " + Quoted(argv[static_cast<std::size_t>(optind)]));
+  if (optind < argc)
+    return fail("unexpected argument " + Quoted(argv[static_cast<std::size_t>(optind)]));
   result.request = help ? Request::kHelp : version ? Request::kVersion : Request::kRun;
   return result;
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -25,11 +24,14 @@ class DriveLocationTest : public ::testing::Test {
   }
 
   fs::path Locate(const std::optional<fs::path>& option = std::nullopt) {
-    return LocateDriveC(option, [this](const std::string& name) -> std::optional<std::string> {
-      auto found = variables.find(name);
-      if (found == variables.end()) return std::nullopt;
-      return found->second;
-    }, bank.root());
+    return LocateDriveC(
+        option,
+        [this](const std::string& name) -> std::optional<std::string> {
+          auto found = variables.find(name);
+          if (found == variables.end()) return std::nullopt;
+          return found->second;
+        },
+        bank.root());
   }
 
   testing::TempDrive bank;
@@ -90,7 +92,8 @@ TEST_F(DriveLocationTest, AFailedRefillLeavesNoHalfFolder) {
 TEST_F(DriveLocationTest, ADriveOptionMustNameAFolder) {
   home.Write("file", "");
   const std::pair<fs::path, std::string> cases[] = {
-      {home.root() / "missing", "--drive-c '" + (home.root() / "missing").string() + "': no such folder"},
+      {home.root() / "missing",
+       "--drive-c '" + (home.root() / "missing").string() + "': no such folder"},
       {home.root() / "file", "--drive-c '" + (home.root() / "file").string() + "': not a folder"},
   };
   for (const auto& [option, message] : cases) {
@@ -108,13 +111,15 @@ TEST_F(DriveLocationTest, TheHintNamesTheFolderAndHowToFillIt) {
   const std::string quoted = "'" + home.root().string() + "/it'\\''s'";
   const std::string fill = "cp -rn '" + bank.root().string() + "/.' " + quoted;
   EXPECT_EQ(MissingCompilerHint(drive, bank.root()),
-            "votri: the drive C: folder " + quoted + " does not exist; to make it and fill it: mkdir -p " +
-                quoted + " && " + fill);
+            "votri: the drive C: folder " + quoted +
+                " does not exist; to make it and fill it: mkdir -p " + quoted + " && " + fill);
   home.Write("it's/compiler", "a file, not the folder");
-  EXPECT_EQ(MissingCompilerHint(drive, bank.root()),
-            "votri: the drive C: folder " + quoted + " has no COMPILER folder; to fill it: " + fill);
+  EXPECT_EQ(
+      MissingCompilerHint(drive, bank.root()),
+      "votri: the drive C: folder " + quoted + " has no COMPILER folder; to fill it: " + fill);
   EXPECT_EQ(MissingCompilerHint(drive / "compiler", bank.root()),
-            "votri: the drive C: folder '" + home.root().string() + "/it'\\''s/compiler' is not a folder");
+            "votri: the drive C: folder '" + home.root().string() +
+                "/it'\\''s/compiler' is not a folder");
   fs::remove(drive / "compiler");
   fs::create_directory(drive / "COMPILER");
   EXPECT_EQ(MissingCompilerHint(drive, bank.root()), std::nullopt);

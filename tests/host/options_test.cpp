@@ -17,8 +17,8 @@ TEST(Options, Defaults) {
 
 // Each value both ways, --name VALUE and --name=VALUE, and by a unique abbreviation.
 TEST(Options, EveryOptionInTheGnuForms) {
-  const auto r = ParseOptions({"votri", "--drive-c", "/tmp/c", "--console=window", "--audio",
-                               "none", "--audio-out=x.wav"});
+  const auto r = ParseOptions(
+      {"votri", "--drive-c", "/tmp/c", "--console=window", "--audio", "none", "--audio-out=x.wav"});
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(*r.options.driveC, "/tmp/c");
   EXPECT_EQ(r.options.console, ConsoleKind::kWindow);
@@ -55,7 +55,8 @@ TEST(Options, ErrorsSayWhatIsWrong) {
       {{"votri", "-x"}, "votri: unknown option '-x'"},
       {{"votri", "-hx"}, "votri: unknown option '-x'"},
       {{"votri", "--help=yes"}, "votri: option '--help' takes no value"},
-      {{"votri", "--console", "tty"}, "votri: unknown console 'tty' (auto, stream, terminal or window)"},
+      {{"votri", "--console", "tty"},
+       "votri: unknown console 'tty' (auto, stream, terminal or window)"},
       {{"votri", "--audio", "loud"}, "votri: unknown audio mode 'loud' (auto, device or none)"},
       {{"votri", "--drive-c"}, "votri: option '--drive-c' needs a value"},
       {{"votri", "--drive-c", ""}, "votri: option '--drive-c' needs a value"},
@@ -70,12 +71,13 @@ TEST(Options, ErrorsSayWhatIsWrong) {
 // Every option is in the help, with its value's name; no help line is wider than 80.
 TEST(Options, TheHelpExplainsEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"-h, --help", "-V, --version", "--drive-c=DIR", "--console=KIND",
-                             "--audio=MODE", "--audio-out=FILE.wav", "VOTRI_DRIVE_C", "BLASTER",
-                             "XDG_DATA_HOME", "~/.local/share}/votri/C", "\n  130 ", "\n  2 ",
-                             "128+N"})
+  for (const char* option :
+       {"-h, --help", "-V, --version", "--drive-c=DIR", "--console=KIND", "--audio=MODE",
+        "--audio-out=FILE.wav", "VOTRI_DRIVE_C", "BLASTER", "XDG_DATA_HOME",
+        "~/.local/share}/votri/C", "\n  130 ", "\n  2 ", "128+N"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
-  for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+  for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+       start = end + 1)
     EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
   EXPECT_TRUE(VersionText().starts_with("votri ")) << VersionText();
   EXPECT_NE(VersionText().find("GPL-2.0-or-later"), std::string::npos);

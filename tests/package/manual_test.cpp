@@ -12,6 +12,7 @@ namespace votri {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ProgramVersion;
 using testing::Quoted;
 using testing::Shell;
 
@@ -50,22 +51,19 @@ TEST(Manual, DescribesEverythingTheHelpNames) {
   const std::string manual = ManualText();
   for (const std::string& name : named) EXPECT_NE(manual.find(name), std::string::npos) << name;
 
-  const std::string version = testing::RunProgram({"--version"}, "").out;
-  const std::string number = version.substr(6, version.find('\n') - 6);
-  EXPECT_NE(manual.find("\"votri " + number + "\""), std::string::npos) << number;
+  EXPECT_NE(manual.find("\"votri " + ProgramVersion() + "\""), std::string::npos);
 }
 
 TEST(DesktopEntry, TheValidatorsPass) {
-  const auto desktop = Shell("desktop-file-validate " + Quoted((kPackaging / "org.votri.Votri.desktop").string()));
+  const auto desktop =
+      Shell("desktop-file-validate " + Quoted((kPackaging / "org.votri.Votri.desktop").string()));
   EXPECT_EQ(desktop.status, 0) << desktop.out << desktop.err;
   const auto appstream = Shell("appstreamcli validate --no-net " +
                                Quoted((kPackaging / "org.votri.Votri.metainfo.xml").string()));
   EXPECT_EQ(appstream.status, 0) << appstream.out << appstream.err;
   // The newest release it lists is this version.
-  const std::string version = testing::RunProgram({"--version"}, "").out;
   const std::string metainfo = testing::FileContents(kPackaging / "org.votri.Votri.metainfo.xml");
-  EXPECT_NE(metainfo.find("<release version=\"" + version.substr(6, version.find('\n') - 6) + "\""),
-            std::string::npos);
+  EXPECT_NE(metainfo.find("<release version=\"" + ProgramVersion() + "\""), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace votri {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ProgramVersion;
 using testing::Quoted;
 using testing::RunProgram;
 using testing::RunResult;
@@ -22,11 +23,6 @@ using testing::Shell;
 
 const fs::path kBuild = fs::path(VOTRI_BINARY).parent_path();
 const fs::path kVoiceBank = fs::path(VOTRI_SOURCE_DIR) / "data";
-
-std::string Version() {
-  const std::string text = RunProgram({"--version"}, "").out;
-  return text.substr(6, text.find('\n') - 6);
-}
 
 std::set<std::string> Lines(const std::string& text) {
   std::set<std::string> lines;
@@ -58,7 +54,8 @@ class Package : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new testing::TempDrive;
-    made_ = Shell("cd " + Quoted(folder_->root().string()) + " && fakeroot cpack -G DEB -B . --config " +
+    made_ = Shell("cd " + Quoted(folder_->root().string()) +
+                      " && fakeroot cpack -G DEB -B . --config " +
                       Quoted((kBuild / "CPackConfig.cmake").string()),
                   120);
   }
@@ -70,7 +67,7 @@ class Package : public ::testing::Test {
     ASSERT_EQ(made_.status, 0) << made_.out << made_.err;
     ASSERT_TRUE(fs::is_regular_file(Deb())) << made_.out;
   }
-  static fs::path Deb() { return folder_->root() / ("votri_" + Version() + "_amd64.deb"); }
+  static fs::path Deb() { return folder_->root() / ("votri_" + ProgramVersion() + "_amd64.deb"); }
 
   static testing::TempDrive* folder_;
   static RunResult made_;
@@ -80,19 +77,22 @@ testing::TempDrive* Package::folder_ = nullptr;
 RunResult Package::made_;
 
 TEST_F(Package, HoldsItsFilesAndTheLibrariesItNeeds) {
-  const auto listing = Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb().string()) +
-                             " | tar -t | grep -v '/$'");
+  const auto listing =
+      Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb().string()) + " | tar -t | grep -v '/$'");
   ASSERT_EQ(listing.status, 0) << listing.err;
   EXPECT_EQ(Lines(listing.out), ExpectedFiles());
   const auto fields = Shell("dpkg-deb -f " + Quoted(Deb().string()) + " Package Version Depends");
   EXPECT_NE(fields.out.find("Package: votri\n"), std::string::npos) << fields.out;
-  EXPECT_NE(fields.out.find("Version: " + Version() + "\n"), std::string::npos) << fields.out;
+  EXPECT_NE(fields.out.find("Version: " + ProgramVersion() + "\n"), std::string::npos)
+      << fields.out;
   for (const char* library : {"libsdl2-2.0-0", "libasound2", "libncursesw6", "libstdc++6"})
     EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
   // The changelog's newest entry is this version.
-  const auto changelog = Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb().string()) +
-                               " | tar -xO ./usr/share/doc/votri/changelog.gz | gzip -dc | head -1");
-  EXPECT_EQ(changelog.out.substr(0, changelog.out.find(')') + 1), "votri (" + Version() + ")");
+  const auto changelog =
+      Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb().string()) +
+            " | tar -xO ./usr/share/doc/votri/changelog.gz | gzip -dc | head -1");
+  EXPECT_EQ(changelog.out.substr(0, changelog.out.find(')') + 1),
+            "votri (" + ProgramVersion() + ")");
 }
 
 TEST_F(Package, LintianFindsNoErrors) {
@@ -106,7 +106,8 @@ TEST_F(Package, LintianFindsNoErrors) {
 TEST_F(Package, TheUnpackedProgramFillsTheDefaultDrive) {
   testing::TempDrive root;
   testing::TempDrive home;
-  const auto unpacked = Shell("dpkg-deb -x " + Quoted(Deb().string()) + " " + Quoted(root.root().string()));
+  const auto unpacked =
+      Shell("dpkg-deb -x " + Quoted(Deb().string()) + " " + Quoted(root.root().string()));
   ASSERT_EQ(unpacked.status, 0) << unpacked.err;
   std::ofstream(root.root() / "usr/share/votri/compiler/packaged.txt") << "packaged\n";
   const RunResult r = RunProgram({"--console", "stream", "--audio", "none"}, "",

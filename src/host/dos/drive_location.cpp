@@ -129,7 +129,6 @@ fs::path LocateDriveC(const std::optional<fs::path>& option, const EnvironmentLo
   return folder;
 }
 
-
 std::optional<std::string> MissingCompilerHint(const fs::path& root, const fs::path& voiceBank) {
   std::error_code error;
   const std::optional<fs::path> compiler = FindEntry(root, "compiler");
@@ -141,8 +140,7 @@ std::optional<std::string> MissingCompilerHint(const fs::path& root, const fs::p
   }
   if (!fs::exists(status)) {
     return "votri: the drive C: folder " + ShellQuoted(root) +
-           " does not exist; to make it and fill it: mkdir -p " + ShellQuoted(root) + " && " +
-           fill;
+           " does not exist; to make it and fill it: mkdir -p " + ShellQuoted(root) + " && " + fill;
   }
   return "votri: the drive C: folder " + ShellQuoted(root) +
          " has no COMPILER folder; to fill it: " + fill;
