@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 
+#include "host/options.h"
 #include "package/shell.h"
 
 namespace votri {
@@ -52,6 +54,24 @@ TEST(Manual, DescribesEverythingTheHelpNames) {
   for (const std::string& name : named) EXPECT_NE(manual.find(name), std::string::npos) << name;
 
   EXPECT_NE(manual.find("\"votri " + ProgramVersion() + "\""), std::string::npos);
+}
+
+// The entry starts the window console with sound.
+TEST(DesktopEntry, StartsTheWindowConsoleWithSound) {
+  std::istringstream entry(testing::FileContents(kPackaging / "org.votri.Votri.desktop"));
+  std::vector<std::string> words;
+  for (std::string line; std::getline(entry, line);)
+    if (line.starts_with("Exec=")) {
+      std::istringstream exec(line.substr(5));
+      for (std::string word; exec >> word;) words.push_back(word);
+    }
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words[0], "votri");
+  const OptionsResult parsed = ParseOptions(words);
+  EXPECT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.request, Request::kRun);
+  EXPECT_EQ(parsed.options.console, ConsoleKind::kWindow);
+  EXPECT_EQ(parsed.options.audio, AudioMode::Device);
 }
 
 TEST(DesktopEntry, TheValidatorsPass) {
