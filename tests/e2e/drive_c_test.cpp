@@ -31,7 +31,7 @@ void ExpectFilledFrom(const fs::path& bank, const fs::path& drive) {
     if (!entry.is_regular_file()) continue;
     ++files;
     const fs::path copy = drive / fs::relative(entry.path(), bank);
-    EXPECT_EQ(testing::FileContents(copy), testing::FileContents(entry.path())) << copy;
+    EXPECT_EQ(testing::FileBytes(copy), testing::FileBytes(entry.path())) << copy;
   }
   EXPECT_GT(files, 2);
 }
@@ -168,7 +168,7 @@ TEST_F(DriveC, NamesMatchWithoutRegardToCase) {
   EXPECT_NE(r.out.find("hello\n\nIt took  1 thought cycles to determine that\n\nTHERE.\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(testing::FileContents(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
+  EXPECT_EQ(testing::FileBytes(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
 }
 
 // The installed tree: the program in bin/ and the voice bank in share/votri/, from which a
