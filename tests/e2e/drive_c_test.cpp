@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/files.h"
 #include "support/run_program.h"
 #include "support/temp_drive.h"
 #include "support/words_file.h"
@@ -151,7 +152,7 @@ TEST_F(DriveC, TheDefaultFolderIsFilledAgainWhenItsCompilerFolderIsGone) {
   EXPECT_EQ(r.out, kReady);
   EXPECT_EQ(r.err, "");
   ExpectFilledFrom(kVoiceBank, folder);
-  EXPECT_EQ(testing::FileContents(folder / "MINE.DAT"), "HELLO,THERE\r\n");
+  EXPECT_EQ(testing::FileBytes(folder / "MINE.DAT"), "HELLO,THERE\r\n");
 }
 
 // DOS names match the folder's names whatever their case; a new file gets the case typed.

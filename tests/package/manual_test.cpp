@@ -9,6 +9,7 @@
 
 #include "host/options.h"
 #include "package/shell.h"
+#include "support/files.h"
 
 namespace votri {
 namespace {
@@ -23,7 +24,7 @@ const fs::path kPackaging = fs::path(VOTRI_SOURCE_DIR) / "packaging";
 
 // The manual as it reads, without its roff escapes for the hyphen.
 std::string ManualText() {
-  std::string text = testing::FileContents(kBuiltManual);
+  std::string text = testing::FileBytes(kBuiltManual);
   for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
   return text;
 }
@@ -58,7 +59,7 @@ TEST(Manual, DescribesEverythingTheHelpNames) {
 
 // The entry starts the window console with sound.
 TEST(DesktopEntry, StartsTheWindowConsoleWithSound) {
-  std::istringstream entry(testing::FileContents(kPackaging / "org.votri.Votri.desktop"));
+  std::istringstream entry(testing::FileBytes(kPackaging / "org.votri.Votri.desktop"));
   std::vector<std::string> words;
   for (std::string line; std::getline(entry, line);)
     if (line.starts_with("Exec=")) {
@@ -82,7 +83,7 @@ TEST(DesktopEntry, TheValidatorsPass) {
                                Quoted((kPackaging / "org.votri.Votri.metainfo.xml").string()));
   EXPECT_EQ(appstream.status, 0) << appstream.out << appstream.err;
   // The newest release it lists is this version.
-  const std::string metainfo = testing::FileContents(kPackaging / "org.votri.Votri.metainfo.xml");
+  const std::string metainfo = testing::FileBytes(kPackaging / "org.votri.Votri.metainfo.xml");
   EXPECT_NE(metainfo.find("<release version=\"" + ProgramVersion() + "\""), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "package/shell.h"
+#include "support/files.h"
 #include "support/temp_drive.h"
 
 namespace votri {
@@ -117,7 +118,7 @@ TEST_F(Package, TheUnpackedProgramFillsTheDefaultDrive) {
   EXPECT_TRUE(r.out.ends_with(testing::kMenuPrompt)) << r.out;
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/packaged.txt"), "packaged\n");
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/Words.dat"),
-            testing::FileContents(kVoiceBank / "compiler/Words.dat"));
+            testing::FileBytes(kVoiceBank / "compiler/Words.dat"));
 }
 
 }  // namespace
