@@ -4,14 +4,14 @@
 #include <iostream>
 #include <memory>
 
+#include "runtime/console.h"
 #include "app/program.h"
+#include "runtime/program_exit.h"
 #include "host/dos/drive.h"
 #include "host/dos/drive_location.h"
 #include "host/options.h"
 #include "host/pc/pc.h"
 #include "host/screen/console_backend.h"
-#include "runtime/console.h"
-#include "runtime/program_exit.h"
 #include "sound/sound_card.h"
 
 namespace votri {
