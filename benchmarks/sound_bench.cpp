@@ -1,6 +1,7 @@
 // Playback through the emulated PC: a 40-word phrase in real time on the audio device
 // (wall time against the length of its sound, CPU time of the whole process), sound files
-// per second without sound, and the sample count of a captured phrase.
+// per second without sound, the sample count of a captured phrase, and the share of a core
+// the reset wait takes when no card answers.
 //
 // Here without a sound device, run the first with SDL's disk driver:
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/benchmarks/bench_sound
@@ -148,6 +149,37 @@ void CapturedPhrase(benchmark::State& state) {
   }
 }
 BENCHMARK(CapturedPhrase)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A drive whose clock is the real one, for the waits that watch it.
+class ClockedDos : public testing::MemoryDos {
+ public:
+  double TimeOfDay() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+// The reset wait of a card that does not answer where BLASTER says (A2 D3): a second of
+// waiting, and the share of a core it takes.
+void ResetWaitWithNoCard(benchmark::State& state) {
+  ClockedDos dos;
+  dos.environment["BLASTER"] = "A2 D3";
+  Screen screen;
+  NoKeyboard keyboard;
+  Console console{screen, keyboard};
+  std::unique_ptr<Pc> pc = MakePc({AudioMode::None, "", "A2 D3", {}});
+  SoundCard card(console, dos, *pc);
+  card.SetSoundBase(card.GetBlasterPort());
+  for (auto _ : state) {
+    double cpuStart = ProcessCpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(card.ResetDsp());
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["wall_s"] = wall;
+    state.counters["cpu_pct_of_a_core"] = 100 * (ProcessCpuSeconds() - cpuStart) / wall;
+  }
+}
+BENCHMARK(ResetWaitWithNoCard)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace votri
