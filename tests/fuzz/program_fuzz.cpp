@@ -1,7 +1,7 @@
 // The whole program in-process through its stream console: the input is what is typed, the
 // drive holds the head of the word list and a voice bank of the same names whose sounds
 // are a few samples long (playback has a target of its own), the card is the emulated one.
-// Every run ends at the end of its input, or by a way out of the program.
+// Every run ends at the end of its input, or by another way the program ends.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     try {
       program.Run();
-    } catch (const ProgramExit&) {
-    } catch (const InputEnded&) {
+    } catch (const Interruption&) {
+      // every way the program ends, as main takes them
     }
   }
   close(input[0]);

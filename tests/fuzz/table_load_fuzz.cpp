@@ -30,8 +30,8 @@ struct LoadRig {
     try {
       (file.*command)();
       return true;
-    } catch (const AbandonToChat&) {
-    } catch (const InputEnded&) {
+    } catch (const Interruption&) {
+      // abandoned to the chat prompt, or the keys ran out
     }
     return false;
   }
