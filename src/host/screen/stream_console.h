@@ -33,7 +33,7 @@ class StreamConsole : public ConsoleBackend {
   void Flush();
 
   // A key from what has arrived, if there is one; at the end of input the Enter that ends
-  // an unfinished last line, then InputEnded.
+  // a line read's unfinished last line, then InputEnded.
   std::optional<std::string> NextKey();
   // True when NextKey has a key to give without reading any further.
   bool KeyReady();
@@ -57,7 +57,7 @@ class StreamConsole : public ConsoleBackend {
   int interrupts_ = 0;
   bool inputEnded_ = false;
   bool afterReturn_ = false;  // the last byte taken was a carriage return
-  bool lineOpen_ = false;     // keys were taken since the last Enter
+  bool lineOpen_ = false;     // a line read took keys since the last Enter
 };
 
 }  // namespace votri
