@@ -24,6 +24,11 @@ StreamConsole::~StreamConsole() { Restore(); }
 
 void StreamConsole::Restore() { Flush(); }
 
+void StreamConsole::Notify(const std::string& text) {
+  Flush();
+  NoticeOnStderr(text);
+}
+
 // Output: the placed text, with a line end wherever the cursor moves to a new row.
 
 void StreamConsole::Place(char ch) {

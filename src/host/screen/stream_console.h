@@ -15,6 +15,8 @@ class StreamConsole : public ConsoleBackend {
   ~StreamConsole() override;
 
   void Restore() override;
+  // On stderr at once, after the output placed so far.
+  void Notify(const std::string& text) override;
 
   void OnPut(std::uint8_t ch) override;
   void OnNewRow() override;

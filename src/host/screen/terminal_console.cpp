@@ -87,7 +87,14 @@ void TerminalConsole::Restore() {
   restored_ = true;
   endwin();
   delscreen(terminal_);
+  for (const auto& text : notices_) NoticeOnStderr(text);
   if (!farewell_.empty()) std::fprintf(stderr, "%s\n", farewell_.c_str());
+}
+
+void TerminalConsole::Notify(const std::string& text) {
+  notices_.push_back(text);
+  noticeDrawn_ = false;
+  Present();
 }
 
 // Drawing: only the cells that changed since the last time are sent.
@@ -100,6 +107,7 @@ void TerminalConsole::Present() {
     DrawTooSmall();
   } else {
     DrawGrid();
+    DrawNotice();
   }
   refresh();
 }
@@ -108,6 +116,7 @@ void TerminalConsole::DrawGrid() {
   if (showedTooSmall_) {
     clear();
     for (auto& row : shown_) row.fill(kNotShown);
+    noticeDrawn_ = false;
     showedTooSmall_ = false;
   }
   for (int r = 0; r < kRows; ++r) {
@@ -123,6 +132,27 @@ void TerminalConsole::DrawGrid() {
   }
   move(screen_->row(), std::min(screen_->column(), kColumns - 1));
   curs_set(editing_ ? 1 : 0);
+}
+
+// The last notice: on the row below the grid, or on the terminal's status line.
+void TerminalConsole::DrawNotice() {
+  if (noticeDrawn_ || notices_.empty()) return;
+  noticeDrawn_ = true;
+  const std::string line = "votri: " + notices_.back();
+  if (LINES > kRows) {
+    mvaddnstr(kRows, 0, line.c_str(), COLS);
+    clrtoeol();
+    move(screen_->row(), std::min(screen_->column(), kColumns - 1));
+    return;
+  }
+  char* toStatus = tigetstr("tsl");
+  char* fromStatus = tigetstr("fsl");
+  const auto usable = [](char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); };
+  if (tigetflag("hs") > 0 && usable(toStatus) && usable(fromStatus)) {
+    putp(tiparm(toStatus, 0));
+    putp(line.c_str());
+    putp(fromStatus);
+  }
 }
 
 void TerminalConsole::DrawTooSmall() {
@@ -143,6 +173,7 @@ void TerminalConsole::Resize() {
   }
   clear();
   for (auto& row : shown_) row.fill(kNotShown);
+  noticeDrawn_ = false;
   Present();
 }
 
