@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -37,9 +38,13 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 // One tmux server of the test's own, with one session running the program.
 class TmuxSession {
  public:
-  TmuxSession(int width, int height) : socket_("votri-test-" + std::to_string(getpid())) {
+  // Without sound, unless an environment entry (NAME=VALUE) for the sound is given.
+  TmuxSession(int width, int height, const std::string& audioEnvironment = "")
+      : socket_("votri-test-" + std::to_string(getpid())) {
     testing::PrepareDrive(drive_.root(), testing::SilentWords({}));
-    const std::string program = VOTRI_BINARY " --console terminal --audio none --drive-c " +
+    const std::string audio = audioEnvironment.empty() ? " --audio none" : "";
+    const std::string program = "env " + audioEnvironment + " " VOTRI_BINARY
+                                " --console terminal" + audio + " --drive-c " +
                                 drive_.root().string() + "; echo RC=$?; sleep 60";
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
          " " + Quoted(program));
@@ -50,6 +55,15 @@ class TmuxSession {
     return Shell("tmux -u -f /dev/null -L " + socket_ + " " + arguments);
   }
   std::string Screen() const { return Tmux("capture-pane -p"); }
+  // One row of the screen, empty past its last.
+  std::string Row(int row) const {
+    std::istringstream rows(Screen());
+    std::string line;
+    for (int r = 0; r <= row; ++r) {
+      if (!std::getline(rows, line)) return {};
+    }
+    return line;
+  }
   void Keys(const std::string& keys) const { Tmux("send-keys " + keys); }
   // True once the screen shows the text, within a few seconds.
   bool WaitFor(std::string_view text) const {
@@ -96,6 +110,33 @@ TEST_F(TerminalConsoleTmux, TerminationRestoresTheTerminal) {
   Shell("kill -TERM " + tmux.ProgramPid());
   EXPECT_TRUE(tmux.WaitFor("RC=143")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find(kMenuPrompt), std::string::npos) << "the terminal was not restored";
+}
+
+// Without an audio device the notice stands below the grid while the program runs, or on
+// the terminal's status line when there is no row below, and on stderr once it has ended.
+TEST_F(TerminalConsoleTmux, NoticeIsShownWithoutDisturbingTheGrid) {
+  const std::string notice = "votri: no audio device (";
+  const std::string audio = "SDL_AUDIODRIVER=no-such-driver";
+  {
+    TmuxSession tmux(100, 35, audio);
+    ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
+    EXPECT_TRUE(tmux.Row(30).starts_with(notice)) << tmux.Screen();
+    EXPECT_TRUE(tmux.Row(30).ends_with("); going on without sound")) << tmux.Screen();
+    EXPECT_EQ(tmux.Row(29), "");
+    EXPECT_EQ(tmux.Row(3), kMenuPrompt) << tmux.Screen();
+    tmux.Keys("C-c");
+    EXPECT_TRUE(tmux.WaitFor("Hit any key to return to system")) << tmux.Screen();
+    tmux.Keys("F1");
+    EXPECT_TRUE(tmux.WaitFor("RC=130")) << tmux.Screen();
+    const std::string after = tmux.Screen();
+    EXPECT_EQ(after.find(kMenuPrompt), std::string::npos) << after;
+    EXPECT_LT(after.find(notice), after.find("RC=130")) << after;  // stderr at the end
+  }
+  TmuxSession tmux(80, 30, audio);
+  ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find(notice), std::string::npos) << tmux.Screen();
+  const std::string title = tmux.Tmux("display-message -p '#{pane_title}'");
+  EXPECT_TRUE(title.starts_with(notice)) << title;
 }
 
 TEST_F(TerminalConsoleTmux, TooSmallTerminalSaysSoAndQuitsOnQ) {

@@ -152,6 +152,7 @@ void TerminalConsole::DrawNotice() {
     putp(tiparm(toStatus, 0));
     putp(line.c_str());
     putp(fromStatus);
+    std::fflush(stdout);  // putp writes through stdio, not through ncurses' own buffer
   }
 }
 
