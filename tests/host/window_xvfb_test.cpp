@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/screen/window_console.h"
+#include "support/files.h"
 #include "support/run_program.h"
 #include "support/temp_drive.h"
 #include "support/words_file.h"
@@ -271,7 +272,7 @@ class WindowOnX : public ::testing::Test {
     text.erase(text.find_last_not_of("\n ") + 1);
     return text;
   }
-  std::string Stderr() const { return testing::FileContents(stderr_); }
+  std::string Stderr() const { return testing::FileBytes(stderr_); }
 
   SDL_Rect WindowSize() const {
     SDL_Rect size{};
