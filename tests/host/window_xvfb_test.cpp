@@ -359,7 +359,7 @@ TEST(WindowWithoutDisplay, OneLineAndStatusOne) {
     std::string err;  // its one line, up to SDL's own words
   };
   const Case cases[] = {
-      {"window", noDisplay, 1, "votri: no display to open the window on (DISPLAY is not set)\n"},
+      {"window", noDisplay, 1, "votri: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
       {"window", {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 1,
        "votri: no window can be opened: "},
       {"auto", noDisplay, 0, "votri: no audio device ("},  // stdin is a pipe: the stream

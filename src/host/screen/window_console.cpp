@@ -31,11 +31,12 @@ std::runtime_error SdlFailure(const std::string& what) {
 // SDL_VIDEODRIVER names drivers itself.
 void OpenVideo() {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    std::string drivers;
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers = "wayland";
-    if (std::getenv("DISPLAY") != nullptr) drivers += drivers.empty() ? "x11" : ",x11";
+    std::string drivers;  // in SDL's own order
+    if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
     if (drivers.empty()) {
-      throw std::runtime_error("no display to open the window on (DISPLAY is not set)");
+      throw std::runtime_error(
+          "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
@@ -213,8 +214,10 @@ void WindowConsole::Render() {
 }
 
 void WindowConsole::ToggleFullScreen() {
-  fullScreen_ = !fullScreen_;
-  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const bool wanted = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullScreen_ = wanted;
+  }
   Render();
 }
 
