@@ -332,7 +332,8 @@ TEST_F(WindowOnX, StartUpPictureInTheWindowInFullScreenAndResized) {
   EXPECT_EQ(Stderr(), "");
 }
 
-// Without an audio device the title says so while the program runs, and stderr at the end.
+// Without an audio device the title says so while the program runs (and in full screen the
+// black below the picture), and stderr at the end.
 TEST_F(WindowOnX, NoticeStandsInTheTitleAndOnStderrAtTheEnd) {
   ASSERT_TRUE(Start({}, {"SDL_AUDIODRIVER=no-such-driver"})) << Stderr();
   std::string title;
@@ -341,6 +342,20 @@ TEST_F(WindowOnX, NoticeStandsInTheTitleAndOnStderrAtTheEnd) {
     return title.starts_with("VOTRI: no audio device (");
   })) << title;
   EXPECT_EQ(Stderr(), "");  // nothing on stderr while the window is up
+
+  // In full screen, where no title is seen, it stands in the black below the picture.
+  Keys("alt+Return");
+  const SDL_Rect place = PicturePlace(kScreenWidth, kScreenHeight);
+  const auto noticePixels = [&](int top, int bottom) {
+    const Picture shot = Shot("root");
+    int count = 0;
+    for (int y = top; y < bottom && shot.width > 0; ++y) {
+      for (int x = 0; x < shot.width; ++x) count += shot.At(x, y) == 0xAAAAAA;
+    }
+    return count;
+  };
+  EXPECT_TRUE(Eventually([&] { return noticePixels(place.y + place.h, kScreenHeight) > 0; }));
+  EXPECT_EQ(noticePixels(0, place.y), 0);  // nothing above it
   EXPECT_EQ(program_->Stop(), 128 + SIGTERM);
   EXPECT_EQ(Stderr(), "votri: " + title.substr(7) + "\n");
 }

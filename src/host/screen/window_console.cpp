@@ -13,6 +13,7 @@ namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::uint8_t kTextColour = 15;
+constexpr std::uint32_t kNoticeColour = 0xFFAAAAAA;
 constexpr const char* kTitle = "VOTRI";
 // Signals cannot wake SDL's wait, so waits look at the signal pipe this often.
 constexpr int kSignalCheckMs = 200;
@@ -50,12 +51,11 @@ int WindowScale() {
   return usable.w >= 2 * kWidth && usable.h >= 2 * kHeight ? 2 : 1;
 }
 
-// A printed character fills its whole cell: the background in colour 0, the glyph over it.
-void DrawCell(const Glyph& glyph, int row, int column, std::uint32_t colour,
-              std::uint32_t background, std::vector<std::uint32_t>& frame) {
+// A glyph over its whole 8x16 cell, whose top left is (left, top) in pixels width wide.
+void DrawGlyph(const Glyph& glyph, int left, int top, std::uint32_t colour,
+               std::uint32_t background, int width, std::vector<std::uint32_t>& pixels) {
   for (int y = 0; y < kCellHeight; ++y) {
-    std::uint32_t* line = &frame[static_cast<std::size_t>(row * kCellHeight + y) * kWidth +
-                                 static_cast<std::size_t>(column * kCellWidth)];
+    std::uint32_t* line = &pixels[static_cast<std::size_t>(top + y) * width + left];
     for (int x = 0; x < kCellWidth; ++x) line[x] = glyph[y] & (0x80 >> x) ? colour : background;
   }
 }
@@ -84,8 +84,10 @@ void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32
   const std::uint32_t background = 0xFF000000u | kVgaPalette[0];
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
+      // A printed character fills its cell as VGA text does, background included.
       if (screen.CellUsed(r, c)) {
-        DrawCell(kFont8x16[screen.CharAt(r, c)], r, c, text, background, frame);
+        DrawGlyph(kFont8x16[screen.CharAt(r, c)], c * kCellWidth, r * kCellHeight, text,
+                  background, kWidth, frame);
       }
     }
   }
@@ -176,10 +178,13 @@ void WindowConsole::Restore() {
   for (const auto& text : notices_) NoticeOnStderr(text);
 }
 
-// The title shows the last notice while the program runs; stderr has them all at the end.
+// The title shows the last notice while the program runs, and so does the black below the
+// picture where it has room; stderr has them all at the end.
 void WindowConsole::Notify(const std::string& text) {
   notices_.push_back(text);
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
+  Render();
 }
 
 // Drawing: the frame is composed anew and sent only when it differs from the one shown.
@@ -210,7 +215,31 @@ void WindowConsole::Render() {
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   SDL_Rect place = PicturePlace(target->w, target->h);
   SDL_BlitScaled(picture_, nullptr, target, &place);
+  DrawNotice(*target, place);
   SDL_UpdateWindowSurface(window_);
+}
+
+// The last notice, on the black below the picture when there is room for a row of text
+// there (in full screen, where the title is not seen).
+void WindowConsole::DrawNotice(SDL_Surface& target, const SDL_Rect& place) {
+  const int below = target.h - (place.y + place.h);
+  if (notices_.empty() || below < kCellHeight) return;
+  const std::string text = codePage_.FromUtf8("votri: " + notices_.back());
+  const int columns = std::min(static_cast<int>(text.size()), place.w / kCellWidth);
+  if (columns == 0) return;
+  const int width = columns * kCellWidth;
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(width) * kCellHeight);
+  for (int c = 0; c < columns; ++c) {
+    DrawGlyph(kFont8x16[static_cast<std::uint8_t>(text[c])], c * kCellWidth, 0, kNoticeColour,
+              0xFF000000u, width, line);
+  }
+  SDL_Surface* row = SDL_CreateRGBSurfaceWithFormatFrom(
+      line.data(), width, kCellHeight, 32, width * static_cast<int>(sizeof(std::uint32_t)),
+      SDL_PIXELFORMAT_ARGB8888);
+  if (row == nullptr) return;
+  SDL_Rect at{place.x, place.y + place.h + (below - kCellHeight) / 2, width, kCellHeight};
+  SDL_BlitSurface(row, nullptr, &target, &at);
+  SDL_FreeSurface(row);
 }
 
 void WindowConsole::ToggleFullScreen() {

@@ -51,6 +51,7 @@ class WindowConsole : public ConsoleBackend {
 
  private:
   void Render();
+  void DrawNotice(SDL_Surface& target, const SDL_Rect& place);
   void ToggleFullScreen();
   bool HandleWindowEvent(const SDL_Event& event);
   // Takes the window's events into the key queue; waits for the first at most timeout.
