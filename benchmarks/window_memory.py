@@ -62,7 +62,8 @@ def window_figures(command, env):
         window = []
 
         def shown():
-            window[:] = xdotool(env, "search", "--pid", str(program.pid), "--name", "^VOTRI").split()
+            window[:] = xdotool(env, "search", "--pid", str(program.pid),
+                                "--name", "^VOTRI").split()
             return bool(window)
 
         wait_until(shown, "the window")

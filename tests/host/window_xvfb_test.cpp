@@ -65,13 +65,12 @@ bool Eventually(const std::function<bool()>& condition) {
 // A process of the test's own, stopped by its id when the test is done with it.
 class Child {
  public:
-  // The arguments run with the test's environment plus the NAME=VALUE entries, stdin from
-  // /dev/null, stdout and stderr into the file (or /dev/null); fdToKeep stays open in it.
+  // The arguments run in ChildEnvironment(env), stdin from /dev/null, stdout and stderr into
+  // the file (or /dev/null). It inherits the descriptors made without O_CLOEXEC, less
+  // fdToClose.
   Child(const std::vector<std::string>& args, const std::vector<std::string>& env,
-        const std::string& output = "/dev/null", int fdToKeep = -1, int fdToClose = -1) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    environment.insert(environment.end(), env.begin(), env.end());
+        const std::string& output = "/dev/null", int fdToClose = -1) {
+    std::vector<std::string> environment = testing::ChildEnvironment(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -79,7 +78,6 @@ class Child {
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (fdToClose >= 0) posix_spawn_file_actions_addclose(&actions, fdToClose);
-    (void)fdToKeep;  // made without O_CLOEXEC, so the child has it
     std::vector<std::string> arguments = args;
     auto argv = Pointers(arguments);
     auto envp = Pointers(environment);
@@ -199,7 +197,7 @@ class XServer {
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", size, "-nolisten",
                                  "tcp"},
-        std::vector<std::string>{}, "/dev/null", fds[1], fds[0]);
+        std::vector<std::string>{}, "/dev/null", fds[0]);
     close(fds[1]);
     display_ = ":" + ReadDisplayNumber(fds[0]);
     close(fds[0]);
@@ -259,7 +257,8 @@ class WindowOnX : public ::testing::Test {
     std::vector<std::string> args = {VOTRI_BINARY, "--console", "window", "--drive-c",
                                      drive_.root().string()};
     args.insert(args.end(), more.begin(), more.end());
-    std::vector<std::string> environment = {"DISPLAY=" + server_->display()};
+    std::vector<std::string> environment = {"DISPLAY=" + server_->display(), "WAYLAND_DISPLAY",
+                                            "SDL_VIDEODRIVER"};
     environment.insert(environment.end(), env.begin(), env.end());
     program_ = std::make_unique<Child>(args, environment, stderr_.string());
     return Eventually([&] {
@@ -374,7 +373,8 @@ TEST(WindowWithoutDisplay, OneLineAndStatusOne) {
     std::string err;  // its one line, up to SDL's own words
   };
   const Case cases[] = {
-      {"window", noDisplay, 1, "votri: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
+      {"window", noDisplay, 1,
+       "votri: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
       {"window", {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 1,
        "votri: no window can be opened: "},
       {"auto", noDisplay, 0, "votri: no audio device ("},  // stdin is a pipe: the stream

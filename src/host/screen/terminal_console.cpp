@@ -147,7 +147,9 @@ void TerminalConsole::DrawNotice() {
   }
   char* toStatus = tigetstr("tsl");
   char* fromStatus = tigetstr("fsl");
-  const auto usable = [](char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); };
+  const auto usable = [](char* cap) {
+    return cap != nullptr && cap != reinterpret_cast<char*>(-1);  // absent, or not a string
+  };
   if (tigetflag("hs") > 0 && usable(toStatus) && usable(fromStatus)) {
     putp(tiparm(toStatus, 0));
     putp(line.c_str());

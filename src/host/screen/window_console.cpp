@@ -34,7 +34,9 @@ void OpenVideo() {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     std::string drivers;  // in SDL's own order
     if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
     if (drivers.empty()) {
       throw std::runtime_error(
           "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
