@@ -16,7 +16,6 @@ class WindowConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     try {
       window_ = std::make_unique<WindowConsole>(signals_);
     } catch (const std::runtime_error& e) {

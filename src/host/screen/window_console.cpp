@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/screen/font8x16.h"
 #include "host/screen/pc_keys.h"
@@ -153,9 +154,13 @@ std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
 
 WindowConsole::WindowConsole(SignalWatch& signals) : signals_(signals) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The picture is drawn into the window's own surface: no renderer, no GL and its threads.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   OpenVideo();
+  // The picture is drawn into the window's own surface. X11 keeps that surface itself (in
+  // shared memory): no renderer, no GL and its threads. Where the display has no such
+  // surface (Wayland), SDL's default puts it on a renderer, the only way there.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   const int scale = WindowScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
