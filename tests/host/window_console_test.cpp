@@ -55,6 +55,15 @@ TEST_F(WindowConsoleTest, TextAndKeyPressesBecomeKeys) {
   EXPECT_EQ(window_->PollKey(), "");
 }
 
+// Alt+Enter switches to full screen and back; the program never sees it as an Enter.
+TEST_F(WindowConsoleTest, AltEnterIsNoKey) {
+  PushKey(SDLK_RETURN, KMOD_LALT);
+  PushKey(SDLK_RETURN, KMOD_RALT);
+  PushKey(SDLK_RETURN);
+  EXPECT_EQ(window_->WaitKey(), "\r");
+  EXPECT_EQ(window_->PollKey(), "");
+}
+
 TEST_F(WindowConsoleTest, KeyWaitingLeavesTheKeyAndDiscardDropsIt) {
   EXPECT_FALSE(window_->KeyWaiting(10ms));
   PushText("x");
