@@ -248,7 +248,7 @@ class WindowOnX : public ::testing::Test {
   }
   void SetUp() override {
     if (server_ == nullptr) GTEST_SKIP() << "Xvfb, openbox, xdotool or import is not installed";
-    if (!server_->up()) GTEST_SKIP() << "the X server did not start";
+    ASSERT_TRUE(server_->up()) << "Xvfb or openbox did not start";
     testing::PrepareDrive(drive_.root(), testing::SilentWords({}));
   }
 
