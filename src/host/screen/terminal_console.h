@@ -1,7 +1,8 @@
 #pragma once
 // The console on a text terminal through ncurses: the 80x30 grid at the top left, the code
 // page shown as Unicode, keys as a PC keyboard gives them. The host's notices stand on the
-// row below the grid when the terminal has one, else on its status line when it has that.
+// row below the grid when the terminal has one, else on its status line when it has that,
+// else over the grid's bottom row until the next key.
 #include <array>
 #include <deque>
 #include <optional>
@@ -46,7 +47,10 @@ class TerminalConsole : public ConsoleBackend {
   void DrawGrid();
   void DrawTooSmall();
   void DrawNotice();
+  bool ShowOnStatusLine(const std::string& line);
+  void HideNoticeOverGrid();
   void Resize();
+  void ClearAll();
   // The next key typed or waiting, without waiting for one.
   std::optional<std::string> TakeKey();
   std::optional<std::string> ReadTypedKey();
@@ -63,6 +67,7 @@ class TerminalConsole : public ConsoleBackend {
   std::string farewell_;  // printed once the terminal is restored
   std::vector<std::string> notices_;  // printed again once the terminal is restored
   bool noticeDrawn_ = true;
+  bool noticeOverGrid_ = false;
   std::deque<std::string> pending_;
   static constexpr int kNotShown = -1;
   std::array<std::array<int, kColumns>, kRows> shown_{};
