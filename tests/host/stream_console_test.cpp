@@ -187,8 +187,18 @@ TEST_F(StreamConsoleTest, KeyWaitingAtTheEndOfInput) {
   EXPECT_THROW(stream_->KeyWaiting(1h), InputEnded);
 }
 
-// The end of input ends a line that a line read has begun (see the e2e cases), and only
-// such a line: the last byte taken by a poll is that key alone.
+// The end of input ends a line that a line read has begun, and only such a line: the last
+// byte taken by a poll is that key alone.
+TEST_F(StreamConsoleTest, UnfinishedLastLineOfALineReadIsEnded) {
+  Type("k\nab");
+  EndInput();
+  EXPECT_EQ(console_->PollKey(), "k");
+  EXPECT_EQ(console_->WaitKey(), "\r");
+  EXPECT_EQ(console_->AskLine("Q"), "ab");
+  EXPECT_THROW(console_->AskLine("Q"), InputEnded);
+  EXPECT_EQ(Shown(), "Q? ab\nQ? ");
+}
+
 TEST_F(StreamConsoleTest, LastByteTakenByAPollIsThatKeyAlone) {
   Type("ab\nk");
   EndInput();
