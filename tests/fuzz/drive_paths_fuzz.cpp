@@ -30,9 +30,9 @@ fs::path MakeDrive() {
 }
 
 // Removed when the fuzzer ends.
-struct Drive {
+struct ScratchDrive {
   fs::path root = MakeDrive();
-  ~Drive() { fs::remove_all(root); }
+  ~ScratchDrive() { fs::remove_all(root); }
 };
 
 bool Inside(const fs::path& path, const fs::path& root) {
@@ -44,7 +44,7 @@ bool Inside(const fs::path& path, const fs::path& root) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace votri;
-  static const Drive drive;
+  static const ScratchDrive drive;
   const std::string text = fuzz::Text(data, size);
   const std::size_t line = text.find('\n');
   DrivePaths paths(drive.root);
