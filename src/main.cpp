@@ -31,9 +31,15 @@ class Host {
   explicit Host(const HostOptions& options)
       : drive_(DriveRoot(options)),
         pc_(MakePc({ToAudioMode(options.audio), options.audioOut.value_or(""),
-                    drive_.Environment("BLASTER"), [this] { signals_.ThrowIfEnding(); }})),
-        backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), signals_)) {
+                    drive_.Environment("BLASTER"),
+                    [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); }})),
+        backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), wait_)) {
     backend_->Attach(screen_);
+    backend_->SetSoundStop([this] { pc_->StopSound(); });
+    wait_.SetPresenter([this] { screen_.Present(); });
+    if (pc_->audioReadyFd() >= 0) {
+      wait_.Watch(pc_->audioReadyFd(), [this](bool) { pc_->ServeAudio(); });
+    }
   }
 
   int Run() {
@@ -69,6 +75,7 @@ class Host {
   // First, so that the audio device and the consoles keep its handlers, and a closed
   // stderr cannot kill the set-up with SIGPIPE.
   SignalWatch signals_;
+  HostWait wait_{signals_};
   Drive drive_;
   std::unique_ptr<Pc> pc_;
   Screen screen_;

@@ -22,25 +22,34 @@ struct PcOptions {
   AudioMode audio = AudioMode::Auto;
   std::string captureFile;  // --audio-out; empty for none
   std::string blaster;      // the BLASTER value of the DOS environment
-  // Called at every status read that may wait for the sound to play, so that the host can
-  // end the program there (a SIGTERM during a long phrase).
-  std::function<void()> whileWaiting;
+  // The host's wait, for a status read while the output has no room: sleeps until anything
+  // happens (the output wanting more among it), at most until the time given. Without one
+  // such a read returns at once.
+  std::function<void(SoundOutput::Clock::time_point)> wait;
 };
 
 class Pc : public PortIo {
  public:
   Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-     std::unique_ptr<WaveCapture> capture, std::function<void()> whileWaiting = {});
+     std::unique_ptr<WaveCapture> capture,
+     std::function<void(SoundOutput::Clock::time_point)> wait = {});
   ~Pc() override;
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
   // A port that nothing answers reads as 0xFF. Every read lets the machine run; a read
-  // of a DMA status register, the one the program polls while a block plays, may wait
-  // until the audio output has played a little more.
+  // of a DMA status register, the one the program polls while a block plays, may sleep in
+  // the host's wait until the audio output has played a little more. It never throws.
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
   void WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes) override;
+
+  // The audio output's ready descriptor, for the host's wait (-1 for none), and what the
+  // wait does when it is readable: the card plays on, or the output plays silence.
+  int audioReadyFd() const { return output_->readyFd(); }
+  void ServeAudio();
+  // The sound stops at once (a break).
+  void StopSound() { output_->Stop(); }
 
   // Lets what was played be heard to its end and completes the capture file. Called by
   // the destructor; only the first call does anything.
@@ -54,7 +63,7 @@ class Pc : public PortIo {
   DmaController secondDma_{memory_, kSecondDmaPorts};
   std::unique_ptr<SoundOutput> output_;
   std::unique_ptr<WaveCapture> capture_;
-  std::function<void()> whileWaiting_;
+  std::function<void(SoundOutput::Clock::time_point)> wait_;
   SoundBlaster card_;
   bool finished_ = false;
 };

@@ -1,13 +1,14 @@
 #pragma once
 // A console backend shows the screen (as its observer) and is the keyboard. main makes
 // one, attaches it to the screen and builds the program's Console over both.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
-#include "host/screen/signals.h"
+#include "host/screen/host_wait.h"
 
 namespace votri {
 
@@ -27,13 +28,28 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   // The destructor does it too.
   virtual void Restore() = 0;
 
+  // What stops the sound at once when a Ctrl+C breaks during it.
+  void SetSoundStop(std::function<void()> stop) { stopSound_ = std::move(stop); }
+  bool BreakRequested() final {
+    if (!TakeBreak()) return false;
+    if (stopSound_) stopSound_();
+    return true;
+  }
+
  protected:
+  // True, once, when a Ctrl+C that breaks during a sound has come; throws as the end of
+  // the program when it was told to end.
+  virtual bool TakeBreak() = 0;
+
   Screen* screen_ = nullptr;
+
+ private:
+  std::function<void()> stopSound_;
 };
 
 // The backend of that kind over stdin and stdout. Auto is the stream when stdin or stdout
 // is not a terminal, else the terminal. Throws std::runtime_error when the terminal or the
 // window cannot be opened.
-std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, SignalWatch& signals);
+std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, HostWait& wait);
 
 }  // namespace votri

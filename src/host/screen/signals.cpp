@@ -13,8 +13,10 @@
 namespace votri {
 namespace {
 
-// The one thing a signal handler may reach: the write end of the watch's pipe.
+// What a signal handler may reach: the write end of the watch's pipe, and a flag that says
+// the pipe may hold something.
 volatile std::sig_atomic_t gSignalPipe = -1;
+volatile std::sig_atomic_t gSignalArrived = 0;
 
 void Install(int signal, void (*handler)(int), struct sigaction* old) {
   struct sigaction action {};
@@ -29,6 +31,7 @@ void Install(int signal, void (*handler)(int), struct sigaction* old) {
 void SignalWatch::Handle(int signal) {
   const int saved = errno;
   const unsigned char number = static_cast<unsigned char>(signal);
+  gSignalArrived = 1;
   // A full pipe already holds enough to wake the reader; the byte may be dropped.
   [[maybe_unused]] const auto written = write(gSignalPipe, &number, 1);
   errno = saved;
@@ -64,8 +67,11 @@ SignalWatch::~SignalWatch() {
   close(writeFd_);
 }
 
-// Reads every signal number waiting in the pipe into pending_ and ending_.
-void SignalWatch::Drain() {
+// Reads every signal number waiting in the pipe into pending_ and ending_. The flag is
+// lowered before the pipe is read, so a signal that comes meanwhile raises it again.
+void SignalWatch::Collect() {
+  if (gSignalArrived == 0) return;
+  gSignalArrived = 0;
   unsigned char numbers[64];
   for (;;) {
     const auto n = read(readFd_, numbers, sizeof numbers);
@@ -84,13 +90,9 @@ void SignalWatch::Drain() {
 }
 
 SignalWatch::Arrived SignalWatch::Take() {
-  ThrowIfEnding();
-  return std::exchange(pending_, Arrived{});
-}
-
-void SignalWatch::ThrowIfEnding() {
-  Drain();
+  Collect();
   if (ending_ != 0) throw ProgramExit{128 + ending_};
+  return std::exchange(pending_, Arrived{});
 }
 
 }  // namespace votri

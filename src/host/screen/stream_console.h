@@ -1,6 +1,8 @@
 #pragma once
 // The console over plain byte streams: the text placed on the screen is written as it is,
-// one line per row, and the input is read a byte at a time as keys.
+// one line per row, and the input is read a byte at a time as keys. Its input is read only
+// while a key is waited for, so that bytes are taken in order: during a sound only SIGINT
+// breaks.
 #include <optional>
 #include <string>
 
@@ -11,7 +13,7 @@ namespace votri {
 
 class StreamConsole : public ConsoleBackend {
  public:
-  StreamConsole(int inputFd, int outputFd, SignalWatch& signals);
+  StreamConsole(int inputFd, int outputFd, HostWait& wait);
   ~StreamConsole() override;
 
   void Restore() override;
@@ -25,7 +27,10 @@ class StreamConsole : public ConsoleBackend {
 
   std::string WaitKey() override;
   std::string PollKey() override;
-  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
+
+ protected:
+  bool TakeBreak() override;
 
  private:
   void Place(char ch);
@@ -40,12 +45,15 @@ class StreamConsole : public ConsoleBackend {
   void DropLineFeedAfterReturn();
   // Reads what the input or the signal pipe has, waiting at most until the deadline.
   void Gather(std::optional<fdio::Clock::time_point> deadline);
+  // The next key NextKey gives, when KeyReady.
+  std::string PeekKey() const;
   void ReadInput();
   void TakeSignals();
 
   int inputFd_;
   int outputFd_;
-  SignalWatch& signals_;
+  HostWait& wait_;
+  int inputSource_;
 
   std::string output_;
   bool outputClosed_ = false;

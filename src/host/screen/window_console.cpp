@@ -1,5 +1,7 @@
 #include "host/screen/window_console.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -12,8 +14,9 @@ namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::uint8_t kTextColour = 15;
-// Signals cannot wake SDL's wait, so waits look at the signal pipe this often.
-constexpr int kSignalCheckMs = 200;
+// With a video driver whose connection cannot be slept on (not X11), waits look at the
+// window's events this often.
+constexpr auto kEventCheck = std::chrono::milliseconds(50);
 
 // The standard 16 VGA colours as 0xRRGGBB.
 constexpr std::uint32_t kVgaPalette[16] = {
@@ -106,7 +109,7 @@ std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
   }
 }
 
-WindowConsole::WindowConsole(SignalWatch& signals) : signals_(signals) {
+WindowConsole::WindowConsole(HostWait& wait) : wait_(wait) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("no window can be opened");
@@ -125,12 +128,24 @@ WindowConsole::WindowConsole(SignalWatch& signals) : signals_(signals) {
     throw failure;
   }
   SDL_StartTextInput();
+  WatchDisplay();
+}
+
+// Events reach SDL through the X connection, so the wait sleeps on it; the events are taken
+// after every wait and every frame drawn, so that none waits in Xlib's own queue unseen.
+void WindowConsole::WatchDisplay() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  displaySource_ =
+      wait_.Watch(ConnectionNumber(info.info.x11.display), [this](bool) { TakeEvents(); });
 }
 
 WindowConsole::~WindowConsole() { Restore(); }
 
 void WindowConsole::Restore() {
   if (window_ == nullptr) return;
+  if (displaySource_) wait_.SetWatched(*displaySource_, false);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -149,7 +164,7 @@ void WindowConsole::Present() {
     shown_ = frame_;
     Render();
   }
-  TakeEvents(0);
+  TakeEvents();
 }
 
 void WindowConsole::Render() {
@@ -168,7 +183,7 @@ std::string WindowConsole::WaitKey() {
   for (;;) {
     TakeSignals();
     if (auto key = TakeKey()) return *key;
-    TakeEvents(kSignalCheckMs);
+    Await(std::nullopt);
   }
 }
 
@@ -178,23 +193,31 @@ std::string WindowConsole::PollKey() {
   return TakeKey().value_or("");
 }
 
-bool WindowConsole::KeyWaiting(std::chrono::milliseconds timeout) {
+std::optional<std::string> WindowConsole::KeyWaiting(std::chrono::milliseconds timeout) {
   Present();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     TakeSignals();
-    if (!keys_.empty()) return true;
+    if (!keys_.empty()) return keys_.front();
     if (closed_) throw InputEnded{};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    TakeEvents(static_cast<int>(std::min<long long>(left.count(), kSignalCheckMs)));
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    Await(deadline);
   }
 }
 
 void WindowConsole::DiscardTypeAhead() {
-  TakeEvents(0);
+  TakeEvents();
   keys_.clear();
+}
+
+// A Ctrl+C typed or sent breaks; a closed window ends the program as the end of input does.
+bool WindowConsole::TakeBreak() {
+  TakeSignals();
+  if (closed_) throw InputEnded{};
+  const auto ctrlC = std::find(keys_.begin(), keys_.end(), std::string(1, kCtrlC));
+  if (ctrlC == keys_.end()) return false;
+  keys_.erase(ctrlC);
+  return true;
 }
 
 // Once the window is closed, the input has ended.
@@ -209,16 +232,22 @@ std::optional<std::string> WindowConsole::TakeKey() {
 }
 
 void WindowConsole::TakeSignals() {
-  const auto arrived = signals_.Take();
+  const auto arrived = wait_.signals().Take();
   for (int i = 0; i < arrived.interrupts; ++i) keys_.push_back(std::string(1, kCtrlC));
 }
 
-void WindowConsole::TakeEvents(int timeoutMs) {
+void WindowConsole::Await(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  if (!displaySource_) {
+    const auto check = std::chrono::steady_clock::now() + kEventCheck;
+    deadline = deadline ? std::min(*deadline, check) : check;
+  }
+  wait_.Wait(deadline);
+  TakeEvents();
+}
+
+void WindowConsole::TakeEvents() {
   if (window_ == nullptr) return;
   SDL_Event event;
-  const int got = timeoutMs == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-  if (got == 0) return;
-  Handle(event);
   while (SDL_PollEvent(&event)) Handle(event);
 }
 
