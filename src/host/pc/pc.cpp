@@ -32,12 +32,9 @@ Pc::~Pc() { Finish(); }
 
 std::uint8_t Pc::In(std::uint16_t port) {
   std::uint8_t value = Read(port);
-  card_.Run();
   const bool mayWait = port == kFirstDmaStatus || port == kSecondDmaStatus;
-  if (mayWait && wait_ && card_.waitingForRoom()) {
-    wait_(output_->WaitLimit());
-    card_.Run();
-  }
+  if (mayWait && wait_ && card_.waitingForRoom()) wait_(output_->WaitLimit());
+  card_.Run();
   return value;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,7 +24,8 @@ class PacedOutput : public SoundOutput {
  public:
   explicit PacedOutput(std::size_t period) : period_(period), budget_(period) {}
   std::size_t Room(double) override { return budget_; }
-  void WaitForRoom() override {
+  // The host's wait: the listener plays a period.
+  void Advance() {
     ++waits;
     budget_ += period_;
   }
@@ -68,7 +70,11 @@ class PcTest : public ::testing::Test {
   void MakeMachine(std::unique_ptr<SoundOutput> output,
                    std::unique_ptr<WaveCapture> capture = nullptr,
                    CardSetting card = CardSetting{}) {
-    pc = std::make_unique<Pc>(card, std::move(output), std::move(capture));
+    std::function<void(SoundOutput::Clock::time_point)> wait;
+    if (auto* paced = dynamic_cast<PacedOutput*>(output.get())) {
+      wait = [paced](SoundOutput::Clock::time_point) { paced->Advance(); };
+    }
+    pc = std::make_unique<Pc>(card, std::move(output), std::move(capture), wait);
   }
   void Reset() {
     pc->Out(0x226, 1);
@@ -265,8 +271,15 @@ TEST(MakePcTest, PlaysThroughTheAudioDevice) {
   std::filesystem::remove(played);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3", {}});
+  std::unique_ptr<Pc> pc;
+  // The host's wait, on the output's ready descriptor alone.
+  auto wait = [&pc](SoundOutput::Clock::time_point) {
+    pollfd ready{pc->audioReadyFd(), POLLIN, 0};
+    if (poll(&ready, 1, 1000) == 1) pc->ServeAudio();
+  };
+  pc = MakePc({AudioMode::Device, "", "A240 D3", wait});
   unsetenv("SDL_AUDIODRIVER");
+  ASSERT_GE(pc->audioReadyFd(), 0);
   pc->Out(0x246, 1);
   pc->Out(0x246, 0);
   for (std::uint8_t b : {0xD1, 0x40, 177}) pc->Out(0x24C, b);
