@@ -3,7 +3,6 @@
 // retried when a signal interrupts it. Tests drive the consoles through pipes.
 #include <chrono>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace votri::fdio {
@@ -14,14 +13,5 @@ using Clock = std::chrono::steady_clock;
 long ReadSome(int fd, char* buffer, std::size_t size);
 // Writes every byte; false when the descriptor refuses them (a closed pipe, an error).
 bool WriteAll(int fd, std::string_view bytes);
-
-struct Readiness {
-  bool input = false;   // input can be read (or its end seen)
-  bool hungUp = false;  // the other side is gone
-  bool signal = false;  // the signal pipe is readable
-};
-// Waits without spinning until the input or the signal pipe is readable, or the deadline
-// passes (without one, for as long as it takes; a past deadline only looks).
-Readiness WaitForInput(int inputFd, int signalFd, std::optional<Clock::time_point> deadline);
 
 }  // namespace votri::fdio
