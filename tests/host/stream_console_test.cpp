@@ -198,6 +198,20 @@ TEST_F(StreamConsoleTest, InterruptIsACtrlCKeyBeforeTheTypedBytes) {
   EXPECT_EQ(stream_->WaitKey(), "a");
 }
 
+// During a sound the bytes wait their turn: only a SIGINT breaks, once, and stops the sound.
+TEST_F(StreamConsoleTest, DuringASoundOnlyASigintBreaks) {
+  int stops = 0;
+  stream_->SetSoundStop([&stops] { ++stops; });
+  Type("\x03");
+  EXPECT_FALSE(stream_->BreakRequested());
+  std::raise(SIGINT);
+  EXPECT_TRUE(stream_->BreakRequested());
+  EXPECT_FALSE(stream_->BreakRequested());
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(stream_->KeyWaiting(1h), "\x03");
+  EXPECT_EQ(stream_->WaitKey(), "\x03");
+}
+
 class StreamConsoleSignalTest : public StreamConsoleTest,
                                 public ::testing::WithParamInterface<int> {};
 
