@@ -86,22 +86,35 @@ class Recorder:
         self.process.wait()
         self.thread.join(2)
 
-    def samples(self):
-        """Every sample so far as a list of (time heard, value)."""
-        out = []
+    def samples(self, start=0.0, end=float("inf")):
+        """The samples heard between start and end, as (time heard, value)."""
         with self.lock:
             chunks = list(self.chunks)
-        rest = b""
+        out = []
         for arrival, data in chunks:
-            data = rest + data
-            whole = len(data) // 2 * 2
-            rest = data[whole:]
-            values = memoryview(data[:whole]).cast("h")
+            values = memoryview(data[: len(data) // 2 * 2]).cast("h")
             n = len(values)
-            for i, v in enumerate(values):
-                out.append((arrival - (n - 1 - i) / RATE, v))
-        return out
+            first = arrival - (n - 1) / RATE
+            if arrival < start or first > end:
+                continue
+            out.extend((first + i / RATE, v) for i, v in enumerate(values))
+        return [(t, v) for t, v in out if start <= t <= end]
 
     def sound_times(self, start=0.0, end=float("inf")):
         """The times of the samples heard as sound between start and end."""
-        return [t for t, v in self.samples() if start <= t <= end and abs(v) > SOUND_LEVEL]
+        return [t for t, v in self.samples(start, end) if abs(v) > SOUND_LEVEL]
+
+    def envelope(self, start, end, window=0.01):
+        """The loudness heard between start and end: the mean magnitude of each window."""
+        return envelope([v / 32768 for _, v in self.samples(start, end)], RATE * window)
+
+
+def envelope(levels, size):
+    """The mean distance from their mean of the levels in each window of size samples
+    (a fraction of a sample allowed, so that envelopes at two rates keep in step)."""
+    out = []
+    for i in range(int(len(levels) / size)):
+        window = levels[round(i * size):round((i + 1) * size)]
+        mean = sum(window) / len(window)
+        out.append(sum(abs(v - mean) for v in window) / len(window))
+    return out

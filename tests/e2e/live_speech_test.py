@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""The program speaking on a real sound server: a private PulseAudio of the test's own,
+its null sink's monitor recorded with parec, against the program's --audio-out capture.
+
+    live_speech_test.py VOTRI_BINARY
+
+Skips (exit 77) when pulseaudio, parec or tmux is missing.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import wave
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+import private_pulse  # noqa: E402
+
+BINARY = None
+MENU = b"Name/Help/Dump/Sort/Load/Save/Analyse/Stop? "
+TEACH = b"Continue.? "
+BREAK = b"*Break*\n\nHit any key to return to system"
+WINDOW = 0.01  # seconds of each envelope step
+
+
+class Program:
+    """The program in its stream console on the voice bank, its output read as it comes."""
+
+    def __init__(self, env, capture):
+        self.process = subprocess.Popen(
+            [BINARY, "--console", "stream", "--audio-out", capture], stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=dict(env, BLASTER="A220 D1"))
+        self.out = b""
+        self.seen = []  # (time, length of out by then)
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        while data := os.read(self.process.stdout.fileno(), 4096):
+            with self.lock:
+                self.out += data
+                self.seen.append((time.monotonic(), len(self.out)))
+
+    def shown(self, text, limit=30):
+        """When the output first held the text."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            with self.lock:
+                at = self.out.find(text)
+                if at >= 0:
+                    return next(t for t, n in self.seen if n >= at + len(text))
+            time.sleep(0.005)
+        raise AssertionError(f"{text!r} not shown in {self.out!r}")
+
+    def type(self, line):
+        self.process.stdin.write(line)
+        self.process.stdin.flush()
+        return time.monotonic()
+
+    def end_input(self):
+        self.process.stdin.close()
+        status = self.process.wait(30)
+        self.reader.join(5)
+        self.process.stdout.close()
+        return status
+
+
+def captured_envelope(path):
+    """The capture's loudness in steps of WINDOW, and its length in seconds."""
+    with wave.open(path) as w:
+        rate, data = w.getframerate(), w.readframes(w.getnframes())
+    levels = [(b - 128) / 128 for b in data]
+    return private_pulse.envelope(levels, rate * WINDOW), len(data) / rate
+
+
+def loud_span(envelope):
+    """The first and last step louder than a tenth of the loudest."""
+    limit = max(envelope) / 10
+    loud = [i for i, e in enumerate(envelope) if e > limit]
+    return loud[0], loud[-1]
+
+
+def best_correlation(a, b):
+    """The highest normalised correlation of b against a, over every shift of b."""
+    def normalised(x):
+        mean = sum(x) / len(x)
+        centred = [v - mean for v in x]
+        norm = sum(v * v for v in centred) ** 0.5 or 1
+        return [v / norm for v in centred]
+    a, b = normalised(a), normalised(b)
+    best = 0.0
+    for shift in range(-len(b) + 1, len(a)):
+        total = sum(a[i + shift] * b[i] for i in range(max(0, -shift), min(len(b), len(a) - shift)))
+        best = max(best, total)
+    return best
+
+
+class LiveSpeech(unittest.TestCase):
+    def setUp(self):
+        self.pulse = private_pulse.PrivatePulse()
+        self.addCleanup(self.pulse.close)
+        self.folder = tempfile.mkdtemp(prefix="votri-live-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.capture = os.path.join(self.folder, "capture.wav")
+        self.recorder = private_pulse.Recorder(self.pulse)
+        self.addCleanup(self.recorder.close)
+
+    def start(self):
+        program = Program(self.pulse.env, self.capture)
+        program.shown(MENU)
+        time.sleep(2.5)  # as long as a new stream may take to be asked again
+        return program
+
+    # What is heard of a phrase is what the card played, and its end is heard by the
+    # time the next prompt shows; the end of the input lets it be heard to its end.
+    def test_heard_as_captured_and_ended_before_the_next_prompt(self):
+        program = self.start()
+        enter = program.type(b"HELLO\n")
+        prompt = program.shown(TEACH)
+        self.assertEqual(program.end_input(), 0)
+        exited = time.monotonic()
+        time.sleep(0.3)
+        heard = self.recorder.sound_times(enter)
+        self.assertTrue(heard, "nothing was heard")
+        self.assertLess(heard[-1], prompt + 0.1)
+        self.assertLess(heard[-1], exited)
+        captured, seconds = captured_envelope(self.capture)
+        self.assertGreater(seconds, 1.0)
+        envelope = self.recorder.envelope(enter, prompt + 0.2, WINDOW)
+        first, last = loud_span(envelope)
+        cfirst, clast = loud_span(captured)
+        self.assertAlmostEqual((last - first) * WINDOW, (clast - cfirst) * WINDOW, delta=0.03)
+        self.assertGreater(best_correlation(envelope[first:last + 1],
+                                            captured[cfirst:clast + 1]), 0.9)
+
+    # A SIGINT during a phrase stops the sound at once and breaks.
+    def test_nothing_is_heard_after_a_break(self):
+        program = self.start()
+        enter = program.type(b"HELLO\n")
+        time.sleep(0.6)
+        program.process.send_signal(signal.SIGINT)
+        shown = program.shown(BREAK)
+        time.sleep(0.5)
+        program.type(b"k")
+        self.assertEqual(program.end_input(), 130)
+        heard = self.recorder.sound_times(enter)
+        self.assertTrue(heard, "nothing was heard")
+        self.assertLess(heard[-1], shown + 0.03)
+        captured, seconds = captured_envelope(self.capture)
+        self.assertLess(seconds, 1.0)
+
+    # The text printed before a phrase is on the terminal while the phrase plays.
+    def test_the_terminal_shows_what_was_printed_before_a_phrase(self):
+        if not shutil.which("tmux"):
+            self.skipTest("tmux is not installed")
+        socket = os.path.join(self.folder, "tmux")
+        tmux = ["tmux", "-u", "-f", "/dev/null", "-S", socket]
+        env = dict(self.pulse.env, BLASTER="A220 D1")
+        subprocess.run(tmux + ["new-session", "-d", "-x", "100", "-y", "35",
+                               f"{BINARY} --console terminal; sleep 60"], env=env, check=True)
+        self.addCleanup(subprocess.run, tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+
+        def screen():
+            return subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True,
+                                  text=True).stdout
+
+        deadline = time.monotonic() + 10
+        while "Stop?" not in screen():
+            self.assertLess(time.monotonic(), deadline, screen())
+            time.sleep(0.05)
+        time.sleep(2.5)
+        subprocess.run(tmux + ["send-keys", "HELLO", "Enter"], check=True)
+        enter = time.monotonic()
+        deadline = enter + 5
+        while not self.recorder.sound_times(enter):
+            self.assertLess(time.monotonic(), deadline, "nothing was heard")
+            time.sleep(0.02)
+        shown = screen()
+        looked = time.monotonic()
+        time.sleep(0.3)
+        self.assertTrue(self.recorder.sound_times(looked), "the phrase had ended already")
+        self.assertIn("It took  1 thought cycles to determine that", shown)
+        self.assertNotIn("I DONT KNOW A RESPONSE FOR HELLO", shown)  # printed after it
+
+
+def main():
+    global BINARY
+    BINARY = os.path.abspath(sys.argv.pop(1))
+    if not private_pulse.available():
+        print("pulseaudio and parec are needed")
+        sys.exit(77)
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
