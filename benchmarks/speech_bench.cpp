@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "runtime/error_trap.h"
 #include "runtime/read_field.h"
 #include "host/dos/drive.h"
 #include "speech/speech.h"

@@ -1,9 +1,10 @@
 #include "runtime/read_field.h"
 
+#include "runtime/error_numbers.h"
+
 namespace votri {
 namespace {
 
-constexpr int kInputPastEnd = 62;
 constexpr int kEnd = -1;
 
 // Takes the next byte when it is the one given.
