@@ -5,8 +5,9 @@ PulseAudio server of the script's own (its null sink's monitor recorded with par
     benchmarks/live_speech.py [--binary build/votri] [--replies 8]
 
 Runs the stream console on the project's voice bank (BLASTER A220 D1) and measures:
-  - Enter to the first heard sample: the first reply after start-up, then later replies,
-    each after a pause long enough for the device to rest;
+  - Enter to the first heard sample: the first reply after start-up, typed TYPING seconds
+    after the first prompt, and again, on a fresh server, typed at once (0.3 s); then later
+    replies, each after a pause long enough for the device to rest;
   - the tail: when the last sample of a reply is heard, against the prompt that follows it;
   - idle at the menu prompt: the program's share of a core, and the wakeups a second
     (context switches of every thread) of the program and of the sound server;
@@ -32,6 +33,11 @@ TEACH = b"Continue.? "
 KNOWN = b"Change,Delete,or enter? "
 TICKS = os.sysconf("SC_CLK_TCK")
 REST = 0.7  # seconds between replies: the device rests in between
+# Seconds from the first prompt to the first line typed. A new PulseAudio stream on a sink
+# that has been idle since the server started is asked for more only after a second or two
+# (the null sink renders its first block at its longest latency); the program opens its
+# device at start-up so that this passes while the user types.
+TYPING = 2.5
 
 
 class Program:
@@ -106,7 +112,7 @@ def measure(binary, replies):
         env = dict(pulse.env, BLASTER="A220 D1")
         program = Program(binary, env)
         _, at = program.wait_for(MENU, 0)
-        time.sleep(1.0)
+        time.sleep(TYPING)
         enter = program.type(b"HELLO\n")
         _, at = program.wait_for(TEACH, at)
         time.sleep(0.3)
@@ -152,7 +158,8 @@ def measure(binary, replies):
         startup_end = time.monotonic() - start
         del quick
     return {
-        "first reply, Enter to sound": ms(first),
+        f"first reply, typed {TYPING} s after the first prompt, Enter to sound": ms(first),
+        "first reply, typed 0.3 s after it": ms(quick_first_reply(binary)),
         "later replies, Enter to sound (median)": ms(statistics.median(later)),
         "later replies, Enter to sound (max)": ms(max(later)),
         "tail: last sample heard after the next prompt (median)": ms(statistics.median(tails)),
@@ -165,6 +172,22 @@ def measure(binary, replies):
                                                             f"{statistics.median(lengths):.3f} s",
         "end of input at start-up: start to exit": ms(startup_end),
     }
+
+
+def quick_first_reply(binary):
+    with private_pulse.PrivatePulse() as pulse:
+        recorder = private_pulse.Recorder(pulse)
+        program = Program(binary, dict(pulse.env, BLASTER="A220 D1"))
+        program.wait_for(MENU, 0)
+        time.sleep(0.3)
+        enter = program.type(b"HELLO\n")
+        program.wait_for(TEACH, 0)
+        time.sleep(0.3)
+        first = first_after(recorder.sound_times(), enter)
+        program.process.stdin.close()
+        program.process.wait(30)
+        recorder.close()
+    return first - enter if first else None
 
 
 def main():

@@ -4,8 +4,10 @@ its null sink's monitor recorded with parec, against the program's --audio-out c
 
     live_speech_test.py VOTRI_BINARY
 
-Skips (exit 77) when pulseaudio, parec or tmux is missing.
+Skips (exit 77) when pulseaudio or parec is missing; the terminal's case needs tmux, the
+window's Xvfb and xdotool.
 """
+import ctypes
 import os
 import shutil
 import signal
@@ -30,9 +32,9 @@ WINDOW = 0.01  # seconds of each envelope step
 class Program:
     """The program in its stream console on the voice bank, its output read as it comes."""
 
-    def __init__(self, env, capture):
+    def __init__(self, env, capture, console="stream"):
         self.process = subprocess.Popen(
-            [BINARY, "--console", "stream", "--audio-out", capture], stdin=subprocess.PIPE,
+            [BINARY, "--console", console, "--audio-out", capture], stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=dict(env, BLASTER="A220 D1"))
         self.out = b""
         self.seen = []  # (time, length of out by then)
@@ -68,6 +70,38 @@ class Program:
         self.reader.join(5)
         self.process.stdout.close()
         return status
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def ask_window_to_close(display, window):
+    """What a window manager sends when the window's close button is pressed."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+    x11.XCloseDisplay(connection)
 
 
 def captured_envelope(path):
@@ -186,6 +220,44 @@ class LiveSpeech(unittest.TestCase):
         self.assertTrue(self.recorder.sound_times(looked), "the phrase had ended already")
         self.assertIn("It took  1 thought cycles to determine that", shown)
         self.assertNotIn("I DONT KNOW A RESPONSE FOR HELLO", shown)  # printed after it
+
+
+    # Closing the window during a phrase ends the program at once, with status 0, the
+    # capture complete.
+    def test_closing_the_window_during_a_phrase_ends_the_program(self):
+        if not (shutil.which("Xvfb") and shutil.which("xdotool")):
+            self.skipTest("Xvfb and xdotool are needed")
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1000x24"],
+                                pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        display = ":" + os.read(read, 64).decode().strip()
+        os.close(read)
+        env = dict(self.pulse.env, DISPLAY=display)
+        program = Program(env, self.capture, "window")
+        self.addCleanup(program.process.kill)
+        deadline = time.monotonic() + 10
+        window = ""
+        while not window:
+            self.assertLess(time.monotonic(), deadline, "no window")
+            window = subprocess.run(["xdotool", "search", "--name", "VOTRI"], env=env,
+                                    capture_output=True, text=True).stdout.split()
+            time.sleep(0.05)
+        time.sleep(2.5)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=env)
+        subprocess.run(["xdotool", "type", "HELLO"], env=env, check=True)
+        subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
+        enter = time.monotonic()
+        time.sleep(0.8)
+        self.assertTrue(self.recorder.sound_times(enter), "nothing was heard")
+        ask_window_to_close(display, int(window[0]))
+        asked = time.monotonic()
+        self.assertEqual(program.process.wait(5), 0)
+        self.assertLess(time.monotonic() - asked, 1.0)  # not at the end of the phrase
+        captured, seconds = captured_envelope(self.capture)
+        self.assertLess(seconds, 2.0)
 
 
 def main():
