@@ -31,9 +31,11 @@ void Install(int signal, void (*handler)(int), struct sigaction* old) {
 void SignalWatch::Handle(int signal) {
   const int saved = errno;
   const unsigned char number = static_cast<unsigned char>(signal);
-  gSignalArrived = 1;
-  // A full pipe already holds enough to wake the reader; the byte may be dropped.
+  // A full pipe already holds enough to wake the reader; the byte may be dropped. The flag
+  // is raised after the write, so that the pipe never holds a byte that the flag denies
+  // (the handler may run on another thread while the watch reads).
   [[maybe_unused]] const auto written = write(gSignalPipe, &number, 1);
+  gSignalArrived = 1;
   errno = saved;
 }
 
@@ -46,6 +48,7 @@ SignalWatch::SignalWatch() {
   readFd_ = fds[0];
   writeFd_ = fds[1];
   gSignalPipe = writeFd_;
+  gSignalArrived = 0;
   Install(SIGINT, &SignalWatch::Handle, &oldInt_);
   Install(SIGTERM, &SignalWatch::Handle, &oldTerm_);
   Install(SIGHUP, &SignalWatch::Handle, &oldHup_);
