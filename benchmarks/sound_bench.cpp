@@ -109,7 +109,7 @@ double ProcessCpuSeconds() {
 
 void PhraseOnTheDevice(benchmark::State& state) {
   Phrase phrase;
-  Program program({AudioMode::Device, "", "A220 I5 D1 T4", {}}, phrase.dos);
+  Program program({AudioMode::Device, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
   double cardRate = 1'000'000.0 / (256 - TimeConstant(11025, 1));
   double audioSeconds = static_cast<double>(phrase.DataBytes()) / cardRate;
   for (auto _ : state) {
@@ -129,7 +129,7 @@ BENCHMARK(PhraseOnTheDevice)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 void SoundFilesWithoutSound(benchmark::State& state) {
   Phrase phrase;
-  Program program({AudioMode::None, "", "A220 I5 D1 T4", {}}, phrase.dos);
+  Program program({AudioMode::None, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
   std::size_t played = 0;
   for (auto _ : state) {
     for (const std::string& file : phrase.files) program.card.PlayWave(file);
@@ -146,7 +146,7 @@ void CapturedPhrase(benchmark::State& state) {
               ("votri-bench-capture-" + std::to_string(getpid()) + ".wav");
   for (auto _ : state) {
     {
-      Program program({AudioMode::None, path.string(), "A220 I5 D1 T4", {}}, phrase.dos);
+      Program program({AudioMode::None, path.string(), "A220 I5 D1 T4", {}, {}}, phrase.dos);
       for (const std::string& file : phrase.files) program.card.PlayWave(file);
     }
     std::ifstream in(path, std::ios::binary);

@@ -17,17 +17,19 @@
 namespace votri {
 namespace {
 
-// Everything the program runs on, built in the order each part needs the others. Close
+// Everything the program runs on, built in the order each part needs the others: a console
+// that cannot be opened ends the program before the audio device is looked for. Close
 // closes the files and completes the capture before the terminal is given back; when set-up
 // or the run fails, the members' destructors do the same in reverse order.
 class Host {
  public:
   Host(const HostOptions& options, const std::filesystem::path& voiceBank)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
+        backend_(MakeConsoleBackend(options.console, wait_)),
         pc_(MakePc({options.audio, options.audioOut.value_or("").string(),
                     drive_.Environment("BLASTER"),
-                    [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); }})),
-        backend_(MakeConsoleBackend(options.console, wait_)) {
+                    [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
+                    [this](const std::string& text) { backend_->Notify(text); }})) {
     backend_->Attach(screen_);
     backend_->SetSoundStop([this] { pc_->StopSound(); });
     wait_.SetPresenter([this] { screen_.Present(); });
@@ -65,9 +67,10 @@ class Host {
   SignalWatch signals_;
   HostWait wait_{signals_};
   Drive drive_;
-  std::unique_ptr<Pc> pc_;
   Screen screen_;
+  // Before the PC, whose notices it shows, and after it is gone.
   std::unique_ptr<ConsoleBackend> backend_;
+  std::unique_ptr<Pc> pc_;
 };
 
 // Runs the program; after a start-up stopped by a drive without its COMPILER folder, one

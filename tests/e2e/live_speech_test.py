@@ -34,9 +34,10 @@ class Program:
     """The program in its stream console on the voice bank, its output read as it comes."""
 
     def __init__(self, env, capture, console="stream"):
+        self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
             [BINARY, "--console", console, "--audio-out", capture], stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=dict(env, BLASTER="A220 D1"))
+            stdout=subprocess.PIPE, stderr=self.errors, env=dict(env, BLASTER="A220 D1"))
         self.out = b""
         self.seen = []  # (time, length of out by then)
         self.lock = threading.Lock()
@@ -240,16 +241,20 @@ class LiveSpeech(unittest.TestCase):
         self.addCleanup(xvfb.terminate)
         display = ":" + os.read(read, 64).decode().strip()
         os.close(read)
-        # The display's libraries (D-Bus, a GL driver unloaded at the end) keep blocks that
-        # LeakSanitizer cannot put a name to; memory errors are still looked for.
-        env = dict(self.pulse.env, DISPLAY=display,
-                   ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+        deadline = time.monotonic() + 30
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+            self.assertLess(time.monotonic(), deadline, "the X server did not start")
+            time.sleep(0.05)
+        env = dict(self.pulse.env, DISPLAY=display)
         program = Program(env, self.capture, "window")
         self.addCleanup(program.process.kill)
         deadline = time.monotonic() + 30
         window = ""
         while not window:
-            self.assertLess(time.monotonic(), deadline, "no window")
+            if program.process.poll() is not None or time.monotonic() > deadline:
+                program.errors.seek(0)
+                self.fail(f"no window: {program.process.poll()} {program.errors.read()!r}")
             window = subprocess.run(["xdotool", "search", "--name", "VOTRI"], env=env,
                                     capture_output=True, text=True).stdout.split()
             time.sleep(0.05)

@@ -30,11 +30,8 @@ class PrivatePulse:
              "-F", "/dev/null", "--load=module-null-sink sink_name=heard",
              f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                    "pulse_leaks.supp")
         self.env = dict(os.environ, PULSE_SERVER=f"unix:{self.socket}",
-                        PULSE_RUNTIME_PATH=self.folder, HOME=self.folder,
-                        LSAN_OPTIONS=f"suppressions={suppressions}")
+                        PULSE_RUNTIME_PATH=self.folder, HOME=self.folder)
         self.env.pop("SDL_AUDIODRIVER", None)
         deadline = time.monotonic() + 10
         while subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,

@@ -26,6 +26,9 @@ struct PcOptions {
   // happens (the output wanting more among it), at most until the time given. Without one
   // such a read returns at once.
   std::function<void(SoundOutput::Clock::time_point)> wait;
+  // Tells the user what the PC's host notices while it runs (no audio device, the device
+  // stopped), one line without the program's name; without it the line goes to stderr.
+  std::function<void(const std::string&)> notify;
 };
 
 class Pc : public PortIo {
@@ -68,8 +71,8 @@ class Pc : public PortIo {
   bool finished_ = false;
 };
 
-// The PC for the host's options. With the device wanted but none to be opened, one line
-// on stderr says so and the PC goes on without sound. Throws std::runtime_error when the
+// The PC for the host's options. With the device wanted but none to be opened, one notice
+// says so and the PC goes on without sound. Throws std::runtime_error when the
 // capture file cannot be created.
 std::unique_ptr<Pc> MakePc(const PcOptions& options);
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace votri {
 namespace {
@@ -27,13 +26,14 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Notifier notify, std::string& error) {
   snd_lib_error_set_handler(&IgnoreAlsaError);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput);
+  output->notify_ = std::move(notify);
   output->shared_->readyFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   int status = 0;
   output->converter_ = src_new(SRC_SINC_FASTEST, kChannels, &status);
@@ -159,7 +159,7 @@ std::size_t SdlAudioOutput::Room(double frameRate) {
 }
 
 void SdlAudioOutput::Stall() {
-  std::cerr << "votri: the audio device stopped playing; going on without sound\n";
+  notify_("the audio device stopped playing; going on without sound");
   stalled_ = true;
   std::lock_guard lock(shared_->mutex);
   shared_->queue.clear();
@@ -170,8 +170,8 @@ void SdlAudioOutput::Play(std::span<const float> stereo, double frameRate) {
   if (device_ == 0) {
     std::string error;
     if (!OpenDevice(error)) {
-      std::cerr << "votri: the audio device cannot be opened again (" << error
-                << "); going on without sound\n";
+      notify_("the audio device cannot be opened again (" + error +
+              "); going on without sound");
       stalled_ = true;
       return;
     }

@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,11 +32,14 @@
 
 namespace votri {
 
+// Tells the user what the host notices: one line, without the program's name.
+using Notifier = std::function<void(const std::string&)>;
+
 class SdlAudioOutput : public SoundOutput {
  public:
   // Opens the default audio device and starts it; nullptr (and the reason in error) when
-  // there is none.
-  static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
+  // there is none. A device that stops playing later is told through notify.
+  static std::unique_ptr<SdlAudioOutput> Open(Notifier notify, std::string& error);
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
@@ -77,6 +81,7 @@ class SdlAudioOutput : public SoundOutput {
     int readyFd = -1;
   };
 
+  Notifier notify_;
   SDL_AudioDeviceID device_ = 0;
   int deviceRate_ = 0;
   std::size_t periodFrames_ = 0;

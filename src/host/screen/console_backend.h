@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/keyboard.h"
@@ -27,6 +28,10 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   // Gives the terminal or the display back as it was before; later calls do nothing.
   // The destructor does it too.
   virtual void Restore() = 0;
+  // Tells the user, while the program runs, something the host has noticed ("no audio
+  // device; going on without sound"): one line, without the program's name, shown where it
+  // leaves the 80x30 screen alone. Called on the program's thread.
+  virtual void Notify(const std::string& text) = 0;
 
   // What stops the sound at once when a Ctrl+C breaks during it.
   void SetSoundStop(std::function<void()> stop) { stopSound_ = std::move(stop); }
@@ -37,6 +42,9 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   }
 
  protected:
+  // "votri: TEXT" and a line end on stderr.
+  static void NoticeOnStderr(const std::string& text);
+
   // True, once, when a Ctrl+C that breaks during a sound has come; throws as the end of
   // the program when it was told to end.
   virtual bool TakeBreak() = 0;
