@@ -209,14 +209,19 @@ void WindowConsole::Notify(const std::string& text) {
   Render();
 }
 
-// Drawing: the frame is composed anew and sent only when it differs from the one shown.
+// Drawing: the frame is composed anew when the screen has changed, and sent only when it
+// differs from the one shown.
 
 void WindowConsole::Present() {
   if (window_ == nullptr || screen_ == nullptr) return;
-  ComposeFrame(*screen_, editing_, frame_);
-  if (frame_ != shown_) {
-    shown_ = frame_;
-    Render();
+  if (screen_->changes() != composedChanges_ || editing_ != composedEditing_ || frame_.empty()) {
+    composedChanges_ = screen_->changes();
+    composedEditing_ = editing_;
+    ComposeFrame(*screen_, editing_, frame_);
+    if (frame_ != shown_) {
+      shown_ = frame_;
+      Render();
+    }
   }
   TakeEvents();
 }

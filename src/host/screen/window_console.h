@@ -73,6 +73,8 @@ class WindowConsole : public ConsoleBackend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* picture_ = nullptr;  // the frame in the window surface's pixel format
   std::vector<std::uint32_t> frame_;
+  std::uint64_t composedChanges_ = 0;  // the screen's changes when frame_ was composed
+  bool composedEditing_ = false;
   std::vector<std::uint32_t> shown_;
   std::deque<std::string> keys_;
   bool closed_ = false;
