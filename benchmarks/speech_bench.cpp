@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "runtime/error_trap.h"
 #include "runtime/read_field.h"
 #include "host/dos/drive.h"
 #include "speech/speech.h"
@@ -59,6 +58,11 @@ class OneFileDos : public Dos {
     if (byte >= 0) ++position_;
     return byte;
   }
+  std::size_t ReadText(int, std::span<char> into) override {
+    const std::size_t count = std::string_view(bytes_).substr(position_).copy(into.data(), into.size());
+    position_ += count;
+    return count;
+  }
   void Write(int, std::string_view) override {}
   std::string ReadAt(int, std::int64_t, std::size_t) override { return {}; }
   std::string Environment(const std::string&) override { return {}; }
@@ -105,9 +109,9 @@ BENCHMARK(BM_LoadWordListFromDrive)->Unit(benchmark::kMillisecond);
 void BM_ReadFieldsOnly(benchmark::State& state) {
   LargeOneFileDos dos;
   for (auto _ : state) {
-    dos.Open(ErrorTrap::kTableChannel, kPath, FileMode::Input);
-    while (!dos.AtEnd(ErrorTrap::kTableChannel))
-      benchmark::DoNotOptimize(ReadField(dos, ErrorTrap::kTableChannel));
+    dos.Open(kTableChannel, kPath, FileMode::Input);
+    while (!dos.AtEnd(kTableChannel))
+      benchmark::DoNotOptimize(ReadField(dos, kTableChannel));
   }
 }
 BENCHMARK(BM_ReadFieldsOnly)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,10 @@
 // in the file); after the entries comes the end record, both fields "END OF LIST". Every
 // lookup stops at the first record whose Word is END OF LIST, so an entry of that name in
 // the file hides itself and all later entries.
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,40 +28,53 @@ class WordList {
   // or -1 when no record before the end of the list matches.
   int FindWord(std::string_view word) const;
 
-  // The fields of record n, 1 to entries() + 1, each 20 characters.
+  // The fields of record n, 1 to entries() + 1, without the blanks that pad them to 20
+  // characters.
   std::string_view Word(int record) const;
   std::string_view Codes(int record) const;
   // Entries in the list, counted up to the end record; the end record follows them.
-  int entries() const { return static_cast<int>(records_.size()) - 2; }
+  int entries() const { return static_cast<int>(starts_.size()) - 1; }
 
   // The text without blanks (code 32) at either end.
   static std::string_view Trimmed(std::string_view text);
 
  private:
-  using Field = std::array<char, kFieldWidth>;
-  struct Record {
-    Field word;
-    Field codes;
+  // The records' fields, each as a length byte and its text, record after record in
+  // blocks that never move; a record is known by where its text starts.
+  class RecordTexts {
+   public:
+    std::uint32_t Append(std::string_view word, std::string_view codes);
+    const char* At(std::uint32_t start) const;
+
+   private:
+    static constexpr int kBlockBits = 16;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockSize;  // of the last block
   };
   // One place of the index: a record number (0 for a free place) and its word's hash.
   struct Slot {
     std::uint32_t hash = 0;
-    int record = 0;
+    std::uint32_t record = 0;
   };
-  friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
-  // Stores the next entry as read from the file: the word upper-cased, both fields
-  // trimmed of blanks, then cut or padded to 20 characters.
-  void Add(std::string_view word, std::string_view codes);
-  // Indexes every record before the first END OF LIST word, each word at its first record.
-  void BuildIndex();
-  static Field Fit(std::string_view text);
-  static Record EndRecord();
-  std::string_view Key(int record) const { return Trimmed(Word(record)); }
-  static std::uint32_t HashOf(std::string_view key);
-  std::size_t PlaceOf(std::string_view key, std::uint32_t hash) const;
+  struct Unfinished {};
 
-  std::vector<Record> records_;  // record 0 is never used; the last one is the end record
-  // Open addressing over the records, at most half full, its size a power of two.
+  friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
+  explicit WordList(Unfinished) {}
+  // Stores the next entry as read from the file: the word upper-cased, both fields
+  // trimmed of blanks and cut to 20 characters.
+  void Add(std::string_view word, std::string_view codes);
+  // Adds the end record and indexes every record before the first END OF LIST word,
+  // each word at its first record.
+  void Finish();
+  static std::uint32_t HashOf(std::string_view key);
+  std::size_t HomeOf(std::uint32_t hash) const;
+  std::size_t After(std::size_t place) const { return place + 1 == slots_.size() ? 0 : place + 1; }
+  void Insert(std::uint32_t record, std::uint32_t hash);
+
+  RecordTexts texts_;
+  std::deque<std::uint32_t> starts_;  // of records 1, 2, ...; the last is the end record
+  // Open addressing over the records, at most two thirds full.
   std::vector<Slot> slots_;
 };
 

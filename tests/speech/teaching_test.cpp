@@ -37,7 +37,7 @@ TEST_F(TeachingTest, ConfirmedWordIsSavedReloadedAndSpokenNextTime) {
   EXPECT_EQ(screen.Rows().front(), expected[1]);
   EXPECT_EQ(TaughtFile(), kStartWords + "word\r\nwrd\r\n");
   EXPECT_EQ(dos.File("c:\\compiler\\Words.dat"), kStartWords);
-  EXPECT_EQ(speech.wordList().Word(3), "WORD                ");
+  EXPECT_EQ(speech.wordList().Word(3), "WORD");
   EXPECT_FALSE(dos.IsOpen(1));
 }
 
@@ -96,7 +96,7 @@ TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
     screen.keys.TypeLine("\"w,l\"");
     screen.keys.TypeLine("Y");
     speech.TeachWord(word);
-    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l                 ");
+    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l");
   }
   EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\n\"w,l\"\r\n\"why,not\"\r\n\"w,l\"\r\n");
   EXPECT_EQ(speech.FindWord("HELLO"), 2);
