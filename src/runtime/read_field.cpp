@@ -1,5 +1,9 @@
 #include "runtime/read_field.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "runtime/error_numbers.h"
 
 namespace votri {
@@ -63,6 +67,16 @@ std::string_view QuotedField(Bytes& bytes, std::string& field) {
 // The bytes that a plain field does not simply keep.
 bool EndsOrIsDropped(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
 
+constexpr std::uint64_t EveryByte(char c) {
+  return 0x0101010101010101u * static_cast<unsigned char>(c);
+}
+
+// The high bit of the lowest zero byte of the eight is set, and no bit below it; bits
+// above it may be set too.
+constexpr std::uint64_t ZeroBytes(std::uint64_t eight) {
+  return (eight - EveryByte(1)) & ~eight & EveryByte('\x80');
+}
+
 // Up to a comma, a CR or the end. An LF does not end the field: it is dropped, and so is
 // a CR right behind it; NUL bytes are dropped too.
 template <typename Bytes>
@@ -80,10 +94,10 @@ std::string_view PlainField(Bytes& bytes, std::string& field) {
     }
     afterDroppedLf = c == '\n';
   }
-  const std::string_view text = field;
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  std::string_view text = field;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 // The next field, kept in field or in part of it.
@@ -94,6 +108,23 @@ std::string_view NextField(Bytes& bytes, std::string& field) {
   if (bytes.Peek() == kEnd) throw DosError(kInputPastEnd);
   if (Take(bytes, '"')) return QuotedField(bytes, field);
   return PlainField(bytes, field);
+}
+
+// Where the bytes from at to end stop being ones a plain field simply keeps: eight bytes
+// are tested at once, each against the four that it must not be.
+std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; at + 8 <= end; at += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, bytes + at, 8);
+      const std::uint64_t found =
+          ZeroBytes(eight ^ EveryByte(',')) | ZeroBytes(eight ^ EveryByte('\r')) |
+          ZeroBytes(eight ^ EveryByte('\n')) | ZeroBytes(eight);
+      if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
+  return at;
 }
 
 }  // namespace
@@ -107,7 +138,31 @@ std::string ReadField(Dos& dos, int channel) {
 FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
     : dos_(dos), channel_(channel), block_(blockSize) {}
 
-std::string_view FieldReader::Next() { return NextField(*this, field_); }
+std::string_view FieldReader::Next() {
+  if (const auto field = CommonField()) return *field;
+  return NextField(*this, field_);
+}
+
+// Most fields are plain and end at a comma or at CR LF within the block at hand: such a
+// field is taken where it stands. Anything else is left to the full reading.
+std::optional<std::string_view> FieldReader::CommonField() {
+  const char* const block = block_.data();
+  std::size_t at = next_;
+  if (at == end_ || block[at] == ' ' || block[at] == '\t' || block[at] == '"') return {};
+  at = PlainRunEnd(block, at, end_);
+  std::size_t after;
+  if (at < end_ && block[at] == ',') {
+    after = at + 1;
+  } else if (at + 1 < end_ && block[at] == '\r' && block[at + 1] == '\n') {
+    after = at + 2;
+  } else {
+    return {};
+  }
+  std::string_view field(block + next_, at - next_);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  next_ = after;
+  return field;
+}
 
 bool FieldReader::Fill() {
   const std::size_t got = dos_.ReadText(channel_, block_);

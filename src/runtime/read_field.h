@@ -2,6 +2,7 @@
 // The text-file reader: a file open for reading is a sequence of fields separated by
 // commas and line ends; each call takes the next field.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ class FieldReader {
 
  private:
   bool Fill();
+  std::optional<std::string_view> CommonField();
 
   Dos& dos_;
   int channel_;

@@ -1,6 +1,7 @@
 #pragma once
 // The case changes and trimming the program applies to typed text: only a-z and A-Z
 // change, and only code 32 counts as a blank; every other byte stays as it is.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@ namespace votri {
 std::string Normalise(std::string_view text);
 // a-z changed to A-Z, nothing else.
 std::string UpperCase(std::string_view text);
+void MakeUpperCase(std::span<char> text);
 // A-Z changed to a-z, nothing else.
 std::string LowerCase(std::string_view text);
 // The answer trimmed, upper-cased and cut to its first character.

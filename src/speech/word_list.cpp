@@ -2,6 +2,7 @@
 #include "speech/word_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,24 +20,26 @@ std::string_view Cut(std::string_view text) { return text.substr(0, kFieldWidth)
 
 }  // namespace
 
-std::uint32_t WordList::RecordTexts::Append(std::string_view word, std::string_view codes) {
-  const std::size_t size = 2 + word.size() + codes.size();
-  if (used_ + size > kBlockSize) {
+// A record starts only where the longest one fits in its block.
+std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
+  if (used_ + 2 * (1 + kFieldWidth) > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
     used_ = 0;
   }
-  char* text = blocks_.back().get() + used_;
-  *text++ = static_cast<char>(word.size());
-  text = std::copy(word.begin(), word.end(), text);
-  *text++ = static_cast<char>(codes.size());
-  std::copy(codes.begin(), codes.end(), text);
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
-  used_ += size;
+  AppendField(word);
   return start;
 }
 
-const char* WordList::RecordTexts::At(std::uint32_t start) const {
+void WordList::RecordTexts::AppendField(std::string_view text) {
+  char* to = blocks_.back().get() + used_;
+  *to = static_cast<char>(text.size());
+  std::copy(text.begin(), text.end(), to + 1);
+  used_ += 1 + text.size();
+}
+
+char* WordList::RecordTexts::At(std::uint32_t start) const {
   return blocks_[start >> kBlockBits].get() + (start & (kBlockSize - 1));
 }
 
@@ -48,30 +51,46 @@ std::string_view WordList::Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Cut to its 20 characters, a field may end in blanks again.
-void WordList::Add(std::string_view word, std::string_view codes) {
-  const std::string upper = UpperCase(word);
-  starts_.push_back(texts_.Append(Trimmed(Cut(Trimmed(upper))), Trimmed(Cut(Trimmed(codes)))));
+// Cut to its 20 characters, a field may end in blanks again. Upper-casing changes no
+// blank, so the word is upper-cased where it is kept.
+void WordList::AddWord(std::string_view word) {
+  const std::string_view kept = Trimmed(Cut(Trimmed(word)));
+  const std::uint32_t start = texts_.AppendWord(kept);
+  MakeUpperCase({texts_.At(start) + 1, kept.size()});
+  starts_.push_back(start);
+}
+
+void WordList::AddCodes(std::string_view codes) {
+  texts_.AppendField(Trimmed(Cut(Trimmed(codes))));
 }
 
 // A lookup sees only the records before the first END OF LIST word, so the index stops
 // there; the end record makes sure there is one.
+// The records go in a batch at a time: the places of a batch are fetched from memory
+// together before the first of them is filled.
 void WordList::Finish() {
-  starts_.push_back(texts_.Append(kEndOfList, kEndOfList));
+  AddWord(kEndOfList);
+  AddCodes(kEndOfList);
   slots_.assign(starts_.size() + starts_.size() / 2 + 1, Slot{});
-  for (int record = 1; Word(record) != kEndOfList; ++record)
-    Insert(static_cast<std::uint32_t>(record), HashOf(Word(record)));
+  constexpr int kBatch = 32;
+  std::array<std::uint32_t, kBatch> hashes;
+  for (int first = 1, count = kBatch; count == kBatch; first += count) {
+    for (count = 0; count < kBatch && Word(first + count) != kEndOfList; ++count) {
+      hashes[count] = HashOf(Word(first + count));
+      __builtin_prefetch(&slots_[HomeOf(hashes[count])]);
+    }
+    for (int i = 0; i < count; ++i) Insert(first + i, hashes[i]);
+  }
 }
 
-void WordList::Insert(std::uint32_t record, std::uint32_t hash) {
-  const std::string_view key = Word(static_cast<int>(record));
+void WordList::Insert(int record, std::uint32_t hash) {
   for (std::size_t place = HomeOf(hash);; place = After(place)) {
     Slot& slot = slots_[place];
     if (slot.record == 0) {
-      slot = {hash, record};
+      slot = {hash, static_cast<std::uint32_t>(record)};
       return;
     }
-    if (slot.hash == hash && Word(static_cast<int>(slot.record)) == key) return;
+    if (slot.hash == hash && Word(static_cast<int>(slot.record)) == Word(record)) return;
   }
 }
 
@@ -92,7 +111,11 @@ std::uint32_t WordList::HashOf(std::string_view key) {
   std::uint64_t hash = 0x9E3779B97F4A7C15u ^ key.size();
   for (std::size_t at = 0; at < key.size(); at += 8) {
     std::uint64_t part = 0;
-    std::memcpy(&part, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+    if (key.size() - at >= 8) {
+      std::memcpy(&part, key.data() + at, 8);
+    } else {
+      for (std::size_t i = key.size(); i-- > at;) part = part << 8 | static_cast<unsigned char>(key[i]);
+    }
     hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
     hash ^= hash >> 32;
   }
@@ -122,8 +145,8 @@ WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   WordList list{WordList::Unfinished{}};
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
-    const std::string word(fields.Next());
-    list.Add(word, fields.Next());
+    list.AddWord(fields.Next());
+    list.AddCodes(fields.Next());
   }
   dos.Close(channel);
   list.Finish();

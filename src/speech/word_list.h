@@ -6,7 +6,6 @@
 // the file hides itself and all later entries.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,8 +42,10 @@ class WordList {
   // blocks that never move; a record is known by where its text starts.
   class RecordTexts {
    public:
-    std::uint32_t Append(std::string_view word, std::string_view codes);
-    const char* At(std::uint32_t start) const;
+    // A new record with its word; its codes follow.
+    std::uint32_t AppendWord(std::string_view word);
+    void AppendField(std::string_view text);
+    char* At(std::uint32_t start) const;
 
    private:
     static constexpr int kBlockBits = 16;
@@ -61,19 +62,20 @@ class WordList {
 
   friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
   explicit WordList(Unfinished) {}
-  // Stores the next entry as read from the file: the word upper-cased, both fields
-  // trimmed of blanks and cut to 20 characters.
-  void Add(std::string_view word, std::string_view codes);
+  // Store the next entry as read from the file, its word and then its codes: the word
+  // upper-cased, both fields trimmed of blanks and cut to 20 characters.
+  void AddWord(std::string_view word);
+  void AddCodes(std::string_view codes);
   // Adds the end record and indexes every record before the first END OF LIST word,
   // each word at its first record.
   void Finish();
   static std::uint32_t HashOf(std::string_view key);
   std::size_t HomeOf(std::uint32_t hash) const;
   std::size_t After(std::size_t place) const { return place + 1 == slots_.size() ? 0 : place + 1; }
-  void Insert(std::uint32_t record, std::uint32_t hash);
+  void Insert(int record, std::uint32_t hash);
 
   RecordTexts texts_;
-  std::deque<std::uint32_t> starts_;  // of records 1, 2, ...; the last is the end record
+  std::vector<std::uint32_t> starts_;  // of records 1, 2, ...; the last is the end record
   // Open addressing over the records, at most two thirds full.
   std::vector<Slot> slots_;
 };
