@@ -41,6 +41,30 @@ TEST_F(TeachingTest, ConfirmedWordIsSavedReloadedAndSpokenNextTime) {
   EXPECT_FALSE(dos.IsOpen(1));
 }
 
+// The list keeps 20 characters of a word: a longer one is saved as typed, and the dialogue
+// says before the save which part of it the list will know.
+TEST_F(TeachingTest, AWordOverTwentyCharactersIsSaidToBeKeptInPart) {
+  const std::string twenty = "abcdefghijklmnopqrst";
+  for (const std::string& word : {twenty + "u", twenty + "uvwxyz", twenty}) {
+    SCOPED_TRACE(word);
+    UseWords(kStartWords);
+    screen.keys.TypeLine("ab");
+    screen.keys.TypeLine("Y");
+    speech.TeachWord(word);
+    std::vector<std::string> expected = {"was this correct ''" + word + "''?  (Y/N)? Y",
+                                         "Teaching the program a new word..."};
+    if (word.size() > twenty.size())
+      expected.push_back("Only the first 20 characters of this word can be kept: " +
+                         UpperCase(twenty));
+    expected.insert(expected.end(), {"Re-loading word list...", "ADDING TO FILE DONE!"});
+    const auto lines = screen.LinesSinceClear();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
+              expected);
+    EXPECT_EQ(TaughtFile(), kStartWords + word + "\r\nab\r\n");
+    EXPECT_EQ(speech.FindWord(UpperCase(twenty)), 3);
+  }
+}
+
 TEST_F(TeachingTest, AnswerNRedrawsAndAsksAgain) {
   screen.keys.TypeLine("ab");
   screen.keys.TypeLine("n");
