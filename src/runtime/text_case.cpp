@@ -8,13 +8,6 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-void MakeUpperCase(std::span<char> text) {
-  for (char& c : text) {
-    const bool lower = static_cast<unsigned char>(c - 'a') < 26;
-    c = static_cast<char>(c - (lower ? 'a' - 'A' : 0));
-  }
-}
-
 std::string LowerCase(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -11,7 +11,12 @@ namespace votri {
 std::string Normalise(std::string_view text);
 // a-z changed to A-Z, nothing else.
 std::string UpperCase(std::string_view text);
-void MakeUpperCase(std::span<char> text);
+inline void MakeUpperCase(std::span<char> text) {
+  for (char& c : text) {
+    const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+    c = static_cast<char>(c - (lower ? 'a' - 'A' : 0));
+  }
+}
 // A-Z changed to a-z, nothing else.
 std::string LowerCase(std::string_view text);
 // The answer trimmed, upper-cased and cut to its first character.

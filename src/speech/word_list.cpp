@@ -43,7 +43,7 @@ char* WordList::RecordTexts::At(std::uint32_t start) const {
   return blocks_[start >> kBlockBits].get() + (start & (kBlockSize - 1));
 }
 
-WordList::WordList() { Finish(); }
+WordList::WordList() { Finish({}); }
 
 std::string_view WordList::Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -53,11 +53,13 @@ std::string_view WordList::Trimmed(std::string_view text) {
 
 // Cut to its 20 characters, a field may end in blanks again. Upper-casing changes no
 // blank, so the word is upper-cased where it is kept.
-void WordList::AddWord(std::string_view word) {
+std::string_view WordList::AddWord(std::string_view word) {
   const std::string_view kept = Trimmed(Cut(Trimmed(word)));
   const std::uint32_t start = texts_.AppendWord(kept);
-  MakeUpperCase({texts_.At(start) + 1, kept.size()});
+  char* const text = texts_.At(start) + 1;
+  MakeUpperCase({text, kept.size()});
   starts_.push_back(start);
+  return {text, kept.size()};
 }
 
 void WordList::AddCodes(std::string_view codes) {
@@ -68,18 +70,14 @@ void WordList::AddCodes(std::string_view codes) {
 // there; the end record makes sure there is one.
 // The records go in a batch at a time: the places of a batch are fetched from memory
 // together before the first of them is filled.
-void WordList::Finish() {
+void WordList::Finish(std::span<const std::uint32_t> hashes) {
   AddWord(kEndOfList);
   AddCodes(kEndOfList);
-  slots_.assign(starts_.size() + starts_.size() / 2 + 1, Slot{});
-  constexpr int kBatch = 32;
-  std::array<std::uint32_t, kBatch> hashes;
-  for (int first = 1, count = kBatch; count == kBatch; first += count) {
-    for (count = 0; count < kBatch && Word(first + count) != kEndOfList; ++count) {
-      hashes[count] = HashOf(Word(first + count));
-      __builtin_prefetch(&slots_[HomeOf(hashes[count])]);
-    }
-    for (int i = 0; i < count; ++i) Insert(first + i, hashes[i]);
+  slots_.assign(hashes.size() + hashes.size() / 2 + 1, Slot{});
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    if (i + kAhead < hashes.size()) __builtin_prefetch(&slots_[HomeOf(hashes[i + kAhead])]);
+    Insert(static_cast<int>(i + 1), hashes[i]);
   }
 }
 
@@ -143,13 +141,17 @@ WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::Input);
   WordList list{WordList::Unfinished{}};
+  std::vector<std::uint32_t> hashes;  // of the words before the first END OF LIST
+  bool ended = false;
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
-    list.AddWord(fields.Next());
+    const std::string_view word = list.AddWord(fields.Next());
+    ended = ended || word == kEndOfList;
+    if (!ended) hashes.push_back(WordList::HashOf(word));
     list.AddCodes(fields.Next());
   }
   dos.Close(channel);
-  list.Finish();
+  list.Finish(hashes);
   return list;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +65,11 @@ class WordList {
   explicit WordList(Unfinished) {}
   // Store the next entry as read from the file, its word and then its codes: the word
   // upper-cased, both fields trimmed of blanks and cut to 20 characters.
-  void AddWord(std::string_view word);
+  std::string_view AddWord(std::string_view word);
   void AddCodes(std::string_view codes);
-  // Adds the end record and indexes every record before the first END OF LIST word,
-  // each word at its first record.
-  void Finish();
+  // Adds the end record and indexes the records before the first END OF LIST word, whose
+  // words have the hashes, each word at its first record.
+  void Finish(std::span<const std::uint32_t> hashes);
   static std::uint32_t HashOf(std::string_view key);
   std::size_t HomeOf(std::uint32_t hash) const;
   std::size_t After(std::size_t place) const { return place + 1 == slots_.size() ? 0 : place + 1; }
