@@ -1,10 +1,12 @@
 #include "runtime/text_case.h"
 
+#include <algorithm>
+
 namespace votri {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  MakeUpperCase(out);
+  std::ranges::transform(out, out.begin(), UpperCased);
   return out;
 }
 

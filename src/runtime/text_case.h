@@ -1,7 +1,6 @@
 #pragma once
 // The case changes and trimming the program applies to typed text: only a-z and A-Z
 // change, and only code 32 counts as a blank; every other byte stays as it is.
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,11 +10,9 @@ namespace votri {
 std::string Normalise(std::string_view text);
 // a-z changed to A-Z, nothing else.
 std::string UpperCase(std::string_view text);
-inline void MakeUpperCase(std::span<char> text) {
-  for (char& c : text) {
-    const bool lower = static_cast<unsigned char>(c - 'a') < 26;
-    c = static_cast<char>(c - (lower ? 'a' - 'A' : 0));
-  }
+inline char UpperCased(char c) {
+  const bool lower = static_cast<unsigned char>(c - 'a') < 26;
+  return static_cast<char>(c - (lower ? 'a' - 'A' : 0));
 }
 // A-Z changed to a-z, nothing else.
 std::string LowerCase(std::string_view text);

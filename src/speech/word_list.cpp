@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "runtime/dos.h"
@@ -22,28 +23,51 @@ std::string_view Cut(std::string_view text) { return text.substr(0, kFieldWidth)
 
 // A record starts only where the longest one fits in its block.
 std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
-  if (used_ + 2 * (1 + kFieldWidth) > kBlockSize) {
+  if (used_ + kLongestRecord > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
-  AppendField(word);
+  Append(word, UpperCased);
   return start;
 }
 
-void WordList::RecordTexts::AppendField(std::string_view text) {
+void WordList::RecordTexts::AppendCodes(std::string_view codes) { Append(codes, std::identity{}); }
+
+// The text goes in changed byte by byte: fields are short, a loop beats a call.
+template <typename Change>
+void WordList::RecordTexts::Append(std::string_view text, Change change) {
   char* to = blocks_.back().get() + used_;
   *to = static_cast<char>(text.size());
-  std::copy(text.begin(), text.end(), to + 1);
+  std::ranges::transform(text, to + 1, change);
   used_ += 1 + text.size();
 }
 
-char* WordList::RecordTexts::At(std::uint32_t start) const {
+const char* WordList::RecordTexts::At(std::uint32_t start) const {
   return blocks_[start >> kBlockBits].get() + (start & (kBlockSize - 1));
 }
 
-WordList::WordList() { Finish({}); }
+std::string_view WordList::RecordTexts::WordAt(std::uint32_t start) const {
+  const char* word = At(start);
+  return {word + 1, static_cast<unsigned char>(word[0])};
+}
+
+std::string_view WordList::RecordTexts::CodesAt(std::uint32_t start) const {
+  const std::string_view word = WordAt(start);
+  const char* codes = word.data() + word.size();
+  return {codes + 1, static_cast<unsigned char>(codes[0])};
+}
+
+std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
+  const std::string_view codes = CodesAt(start);
+  const std::uint32_t block = start >> kBlockBits;
+  const std::size_t end = static_cast<std::size_t>(codes.data() + codes.size() - blocks_[block].get());
+  if (end + kLongestRecord > kBlockSize) return (block + 1) << kBlockBits;
+  return static_cast<std::uint32_t>(block << kBlockBits | end);
+}
+
+WordList::WordList() { Finish(); }
 
 std::string_view WordList::Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -51,71 +75,97 @@ std::string_view WordList::Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Cut to its 20 characters, a field may end in blanks again. Upper-casing changes no
-// blank, so the word is upper-cased where it is kept.
-std::string_view WordList::AddWord(std::string_view word) {
-  const std::string_view kept = Trimmed(Cut(Trimmed(word)));
-  const std::uint32_t start = texts_.AppendWord(kept);
-  char* const text = texts_.At(start) + 1;
-  MakeUpperCase({text, kept.size()});
-  starts_.push_back(start);
-  return {text, kept.size()};
+// Cut to its 20 characters, a field may end in blanks again.
+void WordList::AddWord(std::string_view word) {
+  const std::uint32_t start = texts_.AppendWord(Trimmed(Cut(Trimmed(word))));
+  if (records_ % kRecordsPerMark == 0) marks_.push_back(start);
+  ++records_;
+  if (indexed_ + 1 == records_ && texts_.WordAt(start) != kEndOfList) indexed_ = records_;
 }
 
 void WordList::AddCodes(std::string_view codes) {
-  texts_.AppendField(Trimmed(Cut(Trimmed(codes))));
+  texts_.AppendCodes(Trimmed(Cut(Trimmed(codes))));
 }
 
-// A lookup sees only the records before the first END OF LIST word, so the index stops
-// there; the end record makes sure there is one.
-// The records go in a batch at a time: the places of a batch are fetched from memory
-// together before the first of them is filled.
-void WordList::Finish(std::span<const std::uint32_t> hashes) {
+// The end record makes sure the list ends. Each word's place in the index is fetched from
+// memory some records before the word goes in, so that the fetches overlap.
+void WordList::Finish() {
   AddWord(kEndOfList);
   AddCodes(kEndOfList);
-  slots_.assign(hashes.size() + hashes.size() / 2 + 1, Slot{});
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < hashes.size(); ++i) {
-    if (i + kAhead < hashes.size()) __builtin_prefetch(&slots_[HomeOf(hashes[i + kAhead])]);
-    Insert(static_cast<int>(i + 1), hashes[i]);
+  slots_.assign(static_cast<std::size_t>(indexed_ + indexed_ / 2 + 1), Slot{});
+  constexpr int kAhead = 16;
+  struct Coming {
+    std::uint32_t start;
+    std::uint32_t hash;
+  };
+  std::array<Coming, kAhead> coming;
+  std::uint32_t ahead = 0;  // where the record kAhead records on starts; record 1 at 0
+  for (int record = 1; record <= indexed_ + kAhead; ++record) {
+    Coming& next = coming[record % kAhead];
+    if (record > kAhead) Insert(next.start, next.hash);  // record - kAhead
+    if (record <= indexed_) {
+      next = {ahead, HashOf(texts_.WordAt(ahead))};
+      __builtin_prefetch(&slots_[HomeOf(next.hash)]);
+      ahead = texts_.After(ahead);
+    }
   }
 }
 
-void WordList::Insert(int record, std::uint32_t hash) {
+void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
+  const std::string_view word = texts_.WordAt(start);
   for (std::size_t place = HomeOf(hash);; place = After(place)) {
     Slot& slot = slots_[place];
-    if (slot.record == 0) {
-      slot = {hash, static_cast<std::uint32_t>(record)};
+    if (slot.start == kFree) {
+      slot = {hash, start};
       return;
     }
-    if (slot.hash == hash && Word(static_cast<int>(slot.record)) == Word(record)) return;
+    if (slot.hash == hash && texts_.WordAt(slot.start) == word) return;
   }
 }
 
 int WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
   const std::uint32_t hash = HashOf(key);
-  for (std::size_t place = HomeOf(hash); slots_[place].record != 0; place = After(place)) {
+  for (std::size_t place = HomeOf(hash); slots_[place].start != kFree; place = After(place)) {
     const Slot& slot = slots_[place];
-    const int record = static_cast<int>(slot.record);
-    if (slot.hash == hash && Word(record) == key) return record;
+    if (slot.hash == hash && texts_.WordAt(slot.start) == key) return RecordAt(slot.start);
   }
   return -1;
 }
 
-// Eight bytes at a time, each mixed in by a multiplication; the high half of the result
-// is the best mixed.
+namespace {
+
+template <typename Word>
+Word Load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
+  hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
+  return hash ^ hash >> 32;
+}
+
+}  // namespace
+
+// Eight bytes at a time, each mixed in by a multiplication; a shorter rest is read as
+// pieces that may overlap, the length telling the keys apart. The high half of the last
+// product is the best mixed.
 std::uint32_t WordList::HashOf(std::string_view key) {
-  std::uint64_t hash = 0x9E3779B97F4A7C15u ^ key.size();
-  for (std::size_t at = 0; at < key.size(); at += 8) {
-    std::uint64_t part = 0;
-    if (key.size() - at >= 8) {
-      std::memcpy(&part, key.data() + at, 8);
-    } else {
-      for (std::size_t i = key.size(); i-- > at;) part = part << 8 | static_cast<unsigned char>(key[i]);
-    }
-    hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
-    hash ^= hash >> 32;
+  const char* bytes = key.data();
+  const std::size_t size = key.size();
+  std::uint64_t hash = 0x9E3779B97F4A7C15u ^ size;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) hash = Mixed(hash, Load<std::uint64_t>(bytes + at));
+  if (at < size && size >= 8) {
+    hash = Mixed(hash, Load<std::uint64_t>(bytes + size - 8));
+  } else if (size >= 4) {
+    hash = Mixed(hash, std::uint64_t{Load<std::uint32_t>(bytes)} << 32 |
+                           Load<std::uint32_t>(bytes + size - 4));
+  } else if (size > 0) {
+    const auto byte = [bytes](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+    hash = Mixed(hash, byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
   }
   return static_cast<std::uint32_t>((hash * 0xC4CEB9FE1A85EC53u) >> 32);
 }
@@ -125,33 +175,38 @@ std::size_t WordList::HomeOf(std::uint32_t hash) const {
   return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
 }
 
-std::string_view WordList::Word(int record) const {
-  const char* text = texts_.At(starts_.at(static_cast<std::size_t>(record - 1)));
-  return {text + 1, static_cast<unsigned char>(text[0])};
+std::uint32_t WordList::StartOf(int record) const {
+  if (record < 1 || record > records_) throw std::out_of_range("no such record");
+  std::uint32_t start = marks_[static_cast<std::size_t>((record - 1) / kRecordsPerMark)];
+  for (int i = (record - 1) % kRecordsPerMark; i > 0; --i) start = texts_.After(start);
+  return start;
 }
 
-std::string_view WordList::Codes(int record) const {
-  const std::string_view word = Word(record);
-  const char* codes = word.data() + word.size();
-  return {codes + 1, static_cast<unsigned char>(codes[0])};
+// The records start in their order: the mark at or before the start, then the records
+// from there.
+int WordList::RecordAt(std::uint32_t start) const {
+  const auto mark = std::ranges::upper_bound(marks_, start) - 1;
+  int record = static_cast<int>(mark - marks_.begin()) * kRecordsPerMark + 1;
+  for (std::uint32_t at = *mark; at != start; at = texts_.After(at)) ++record;
+  return record;
 }
+
+std::string_view WordList::Word(int record) const { return texts_.WordAt(StartOf(record)); }
+
+std::string_view WordList::Codes(int record) const { return texts_.CodesAt(StartOf(record)); }
 
 // The end of the file is tested only before a word, never between a word and its codes.
 WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::Input);
   WordList list{WordList::Unfinished{}};
-  std::vector<std::uint32_t> hashes;  // of the words before the first END OF LIST
-  bool ended = false;
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
-    const std::string_view word = list.AddWord(fields.Next());
-    ended = ended || word == kEndOfList;
-    if (!ended) hashes.push_back(WordList::HashOf(word));
+    list.AddWord(fields.Next());
     list.AddCodes(fields.Next());
   }
   dos.Close(channel);
-  list.Finish(hashes);
+  list.Finish();
   return list;
 }
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,51 +32,65 @@ class WordList {
   std::string_view Word(int record) const;
   std::string_view Codes(int record) const;
   // Entries in the list, counted up to the end record; the end record follows them.
-  int entries() const { return static_cast<int>(starts_.size()) - 1; }
+  int entries() const { return records_ - 1; }
 
   // The text without blanks (code 32) at either end.
   static std::string_view Trimmed(std::string_view text);
 
  private:
-  // The records' fields, each as a length byte and its text, record after record in
-  // blocks that never move; a record is known by where its text starts.
+  // The records' fields, each a length byte and its text, record after record in blocks
+  // that never move. A record is known by where it starts; it starts where the longest
+  // record still fits in the block, so each start follows from the record before.
   class RecordTexts {
    public:
-    // A new record with its word; its codes follow.
+    // Starts a record with its word, upper-cased; AppendCodes ends it.
     std::uint32_t AppendWord(std::string_view word);
-    void AppendField(std::string_view text);
-    char* At(std::uint32_t start) const;
+    void AppendCodes(std::string_view codes);
+    std::string_view WordAt(std::uint32_t start) const;
+    std::string_view CodesAt(std::uint32_t start) const;
+    std::uint32_t After(std::uint32_t start) const;
 
    private:
     static constexpr int kBlockBits = 16;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+    static constexpr std::size_t kLongestRecord = 2 * (1 + kFieldWidth);
+    template <typename Change>
+    void Append(std::string_view text, Change change);
+    const char* At(std::uint32_t start) const;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = kBlockSize;  // of the last block
   };
-  // One place of the index: a record number (0 for a free place) and its word's hash.
+  // One place of the index: where a record starts, or kFree, and its word's hash.
+  static constexpr std::uint32_t kFree = UINT32_MAX;
   struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t record = 0;
+    std::uint32_t start = kFree;
   };
+  // Where every 64th record starts, from record 1; the records between follow.
+  static constexpr int kRecordsPerMark = 64;
   struct Unfinished {};
 
   friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
   explicit WordList(Unfinished) {}
   // Store the next entry as read from the file, its word and then its codes: the word
   // upper-cased, both fields trimmed of blanks and cut to 20 characters.
-  std::string_view AddWord(std::string_view word);
+  void AddWord(std::string_view word);
   void AddCodes(std::string_view codes);
-  // Adds the end record and indexes the records before the first END OF LIST word, whose
-  // words have the hashes, each word at its first record.
-  void Finish(std::span<const std::uint32_t> hashes);
+  // Adds the end record and indexes the records before the first END OF LIST word, each
+  // word at its first record.
+  void Finish();
+  std::uint32_t StartOf(int record) const;
+  int RecordAt(std::uint32_t start) const;
   static std::uint32_t HashOf(std::string_view key);
   std::size_t HomeOf(std::uint32_t hash) const;
   std::size_t After(std::size_t place) const { return place + 1 == slots_.size() ? 0 : place + 1; }
-  void Insert(int record, std::uint32_t hash);
+  void Insert(std::uint32_t start, std::uint32_t hash);
 
   RecordTexts texts_;
-  std::vector<std::uint32_t> starts_;  // of records 1, 2, ...; the last is the end record
-  // Open addressing over the records, at most two thirds full.
+  int records_ = 0;
+  int indexed_ = 0;  // the records before the first END OF LIST word
+  std::vector<std::uint32_t> marks_;
+  // Open addressing over the indexed records, at most two thirds full.
   std::vector<Slot> slots_;
 };
 

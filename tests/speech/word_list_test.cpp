@@ -2,6 +2,7 @@
 #include "speech/word_list.h"
 
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,28 @@ TEST(WordListTest, ListLongerThanNineHundredNinetyNineEntriesGrows) {
   EXPECT_EQ(list.FindWord("W1000"), 1000);
   EXPECT_EQ(list.FindWord("W1500"), 1500);
   EXPECT_EQ(list.Word(1501), "END OF LIST");
+}
+
+// Records of every length, filling several of the blocks they are kept in: each is read
+// back and found as it was stored, and there is no record past the end record.
+TEST(WordListTest, EveryRecordOfALongListReadsBackAndIsFound) {
+  constexpr int kCount = 6000;
+  const auto word = [](int i) { return std::to_string(i) + std::string(i % 20, 'w'); };
+  const auto codes = [](int i) { return std::string(i % 21, 'c'); };
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 1; i <= kCount; ++i) entries.emplace_back(word(i), codes(i));
+  MemoryDos dos;
+  const WordList list = Load(dos, WordsFile(entries));
+  ASSERT_EQ(list.entries(), kCount);
+  for (int i = 1; i <= kCount; ++i) {
+    const std::string upper = UpperCase(word(i));
+    ASSERT_EQ(list.Word(i), upper.substr(0, kFieldWidth)) << i;
+    ASSERT_EQ(list.Codes(i), codes(i)) << i;
+    ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? i : -1) << i;
+  }
+  EXPECT_EQ(list.Word(kCount + 1), "END OF LIST");
+  EXPECT_THROW(list.Word(kCount + 2), std::out_of_range);
+  EXPECT_THROW(list.Codes(0), std::out_of_range);
 }
 
 // Random lists with repeated words, blanks and END OF LIST entries: the index must give
