@@ -17,7 +17,12 @@ namespace {
 // The most blocks that starts of 32 bits can tell apart.
 constexpr std::size_t kMostBlocks = std::size_t{1} << 16;
 
-std::string_view Cut(std::string_view text) { return text.substr(0, kFieldWidth); }
+// What a field keeps of the text: trimmed, and cut to its 20 characters, after which it
+// may end in blanks again.
+std::string_view Kept(std::string_view text) {
+  text = WordList::Trimmed(text);
+  return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
+}
 
 }  // namespace
 
@@ -69,22 +74,15 @@ std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
 
 WordList::WordList() { Finish(); }
 
-std::string_view WordList::Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Cut to its 20 characters, a field may end in blanks again.
 void WordList::AddWord(std::string_view word) {
-  const std::uint32_t start = texts_.AppendWord(Trimmed(Cut(Trimmed(word))));
+  const std::uint32_t start = texts_.AppendWord(Kept(word));
   if (records_ % kRecordsPerMark == 0) marks_.push_back(start);
   ++records_;
   if (indexed_ + 1 == records_ && texts_.WordAt(start) != kEndOfList) indexed_ = records_;
 }
 
 void WordList::AddCodes(std::string_view codes) {
-  texts_.AppendCodes(Trimmed(Cut(Trimmed(codes))));
+  texts_.AppendCodes(Kept(codes));
 }
 
 // The end record makes sure the list ends. Each word's place in the index is fetched from

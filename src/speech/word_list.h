@@ -35,7 +35,11 @@ class WordList {
   int entries() const { return records_ - 1; }
 
   // The text without blanks (code 32) at either end.
-  static std::string_view Trimmed(std::string_view text);
+  static std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  }
 
  private:
   // The records' fields, each a length byte and its text, record after record in blocks
