@@ -59,7 +59,8 @@ class OneFileDos : public Dos {
     return byte;
   }
   std::size_t ReadText(int, std::span<char> into) override {
-    const std::size_t count = std::string_view(bytes_).substr(position_).copy(into.data(), into.size());
+    const std::size_t count =
+        std::string_view(bytes_).substr(position_).copy(into.data(), into.size());
     position_ += count;
     return count;
   }

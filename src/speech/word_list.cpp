@@ -24,6 +24,18 @@ std::string_view Kept(std::string_view text) {
   return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
 
+template <typename Word>
+Word Load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
+  hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
+  return hash ^ hash >> 32;
+}
+
 }  // namespace
 
 // A record starts only where the longest one fits in its block.
@@ -67,7 +79,7 @@ std::string_view WordList::RecordTexts::CodesAt(std::uint32_t start) const {
 std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
   const std::string_view codes = CodesAt(start);
   const std::uint32_t block = start >> kBlockBits;
-  const std::size_t end = static_cast<std::size_t>(codes.data() + codes.size() - blocks_[block].get());
+  const auto end = static_cast<std::size_t>(codes.data() + codes.size() - blocks_[block].get());
   if (end + kLongestRecord > kBlockSize) return (block + 1) << kBlockBits;
   return static_cast<std::uint32_t>(block << kBlockBits | end);
 }
@@ -111,7 +123,7 @@ void WordList::Finish() {
 
 void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
   const std::string_view word = texts_.WordAt(start);
-  for (std::size_t place = HomeOf(hash);; place = After(place)) {
+  for (std::size_t place = HomeOf(hash);; place = NextPlace(place)) {
     Slot& slot = slots_[place];
     if (slot.start == kFree) {
       slot = {hash, start};
@@ -124,28 +136,12 @@ void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
 int WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
   const std::uint32_t hash = HashOf(key);
-  for (std::size_t place = HomeOf(hash); slots_[place].start != kFree; place = After(place)) {
+  for (std::size_t place = HomeOf(hash); slots_[place].start != kFree; place = NextPlace(place)) {
     const Slot& slot = slots_[place];
     if (slot.hash == hash && texts_.WordAt(slot.start) == key) return RecordAt(slot.start);
   }
   return -1;
 }
-
-namespace {
-
-template <typename Word>
-Word Load(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
-  hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
-  return hash ^ hash >> 32;
-}
-
-}  // namespace
 
 // Eight bytes at a time, each mixed in by a multiplication; a shorter rest is read as
 // pieces that may overlap, the length telling the keys apart. The high half of the last
@@ -162,7 +158,9 @@ std::uint32_t WordList::HashOf(std::string_view key) {
     hash = Mixed(hash, std::uint64_t{Load<std::uint32_t>(bytes)} << 32 |
                            Load<std::uint32_t>(bytes + size - 4));
   } else if (size > 0) {
-    const auto byte = [bytes](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+    const auto byte = [bytes](std::size_t i) {
+      return std::uint64_t{static_cast<unsigned char>(bytes[i])};
+    };
     hash = Mixed(hash, byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
   }
   return static_cast<std::uint32_t>((hash * 0xC4CEB9FE1A85EC53u) >> 32);

@@ -87,7 +87,9 @@ class WordList {
   int RecordAt(std::uint32_t start) const;
   static std::uint32_t HashOf(std::string_view key);
   std::size_t HomeOf(std::uint32_t hash) const;
-  std::size_t After(std::size_t place) const { return place + 1 == slots_.size() ? 0 : place + 1; }
+  std::size_t NextPlace(std::size_t place) const {
+    return place + 1 == slots_.size() ? 0 : place + 1;
+  }
   void Insert(std::uint32_t start, std::uint32_t hash);
 
   RecordTexts texts_;

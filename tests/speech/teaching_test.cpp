@@ -58,8 +58,8 @@ TEST_F(TeachingTest, AWordOverTwentyCharactersIsSaidToBeKeptInPart) {
                          UpperCase(twenty));
     expected.insert(expected.end(), {"Re-loading word list...", "ADDING TO FILE DONE!"});
     const auto lines = screen.LinesSinceClear();
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()),
-              expected);
+    const auto tail = lines.end() - static_cast<long>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(tail, lines.end()), expected);
     EXPECT_EQ(TaughtFile(), kStartWords + word + "\r\nab\r\n");
     EXPECT_EQ(speech.FindWord(UpperCase(twenty)), 3);
   }
