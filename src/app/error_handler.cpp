@@ -33,7 +33,7 @@ void ProgramErrorHandler::HandleError(int number) {
 void ProgramErrorHandler::ReportFileError() {
   console_.PrintText("A file you wanted to process, ");
   console_.PrintLine(file_.name);
-  speaker_.Say("FILE ERROR");
+  speaker_.Speak("FILE ERROR");
   console_.PrintLine("Could not be found/created.");
   file_.ok = false;
   console_.PressAnyKey();
@@ -42,14 +42,14 @@ void ProgramErrorHandler::ReportFileError() {
 void ProgramErrorHandler::ReportAndAbandon(int number) {
   if (number == kDiskFull) {
     console_.PrintLine("Sorry, the disk is full.");
-    speaker_.Say("SORRY DISK IS FULL");
+    speaker_.Speak("SORRY DISK IS FULL");
   } else {
     console_.PrintText("You had an Error #");
     console_.PrintNumberLine(number);
-    speaker_.Say("THERE WAS AN ERROR");
+    speaker_.Speak("THERE WAS AN ERROR");
   }
   console_.PrintLine("Press any key to quit....");
-  speaker_.Say("GOOD BYE");
+  speaker_.Speak("GOOD BYE");
   console_.WaitKey();
   ReleaseTableChannel();
   throw AbandonToChat{};

@@ -68,7 +68,7 @@ void ShowPage(Console& console, const HelpPage& page) {
 }  // namespace
 
 void ShowHelp(Console& console, Speaker& speaker) {
-  speaker.Say("JUST CHAT WITH ME OR TYPE STOP THEN EXIT TO END");
+  speaker.Speak("JUST CHAT WITH ME OR TYPE STOP THEN EXIT TO END");
   ShowPage(console, FirstPage());
   ShowPage(console, SecondPage());
   console.ClearScreen();

@@ -29,8 +29,6 @@ class Program {
   // Runs until the program ends: always by a ProgramExit or the end of input.
   [[noreturn]] void Run();
 
-  Speech& speech() { return speech_; }
-  ResponseTable& table() { return table_; }
 
  private:
   void StartUp();

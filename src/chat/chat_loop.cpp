@@ -53,7 +53,7 @@ void ChatLoop::RunReplyRules(const std::string& upperStatement) {
 void ChatLoop::Perform(const ReplyRule& rule, std::size_t rowNumber) {
   switch (rule.action) {
     case RuleAction::Speak:
-      speaker_.Say(std::string(rule.reply));
+      speaker_.Speak(std::string(rule.reply));
       return;
     case RuleAction::Help:
       showHelp_();

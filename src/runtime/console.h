@@ -54,8 +54,6 @@ class Console {
   [[noreturn]] void FatalStop(std::string_view message, std::string_view where,
                               int status);
 
-  Screen& screen() { return screen_; }
-  Keyboard& keyboard() { return keyboard_; }
 
  private:
   std::string AskLineWith(std::string_view prompt, bool question);

@@ -8,13 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/program_exit.h"
+
 namespace votri {
 
 // A run-time error carrying the DOS error number (53 file not found, 76 path not found, ...).
-class DosError : public std::runtime_error {
+// One that no error trap takes ends the program as a fatal error.
+class DosError : public std::runtime_error, public Interruption {
  public:
   explicit DosError(int number);
   int number() const { return number_; }
+  int exitStatus() const override { return kExitFatal; }
 
  private:
   int number_;

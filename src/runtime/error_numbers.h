@@ -10,6 +10,7 @@ inline constexpr int kFileAlreadyOpen = 55;    // "File already open"
 inline constexpr int kDeviceIoError = 57;      // "Device I/O error"
 inline constexpr int kDiskFull = 61;           // "Disk full"
 inline constexpr int kInputPastEnd = 62;       // "Input past end of file"
+inline constexpr int kBadRecordNumber = 63;    // a negative offset; no message of its own
 inline constexpr int kBadFileName = 64;        // "Bad file name"
 inline constexpr int kTooManyFiles = 67;       // "Too many files"
 inline constexpr int kDeviceUnavailable = 68;  // "Device unavailable"

@@ -3,10 +3,9 @@
 #include <chrono>
 #include <string>
 
-namespace votri {
+#include "runtime/program_exit.h"
 
-// Thrown by a keyboard when its input has ended (the stream's end of file, a hang-up).
-struct InputEnded {};
+namespace votri {
 
 inline constexpr char kCtrlC = 0x03;
 inline constexpr char kEnter = 0x0D;

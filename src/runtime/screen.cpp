@@ -31,7 +31,6 @@ void Screen::ScrollUp() {
   std::move(used_.begin() + 1, used_.end(), used_.begin());
   cells_.back().fill(' ');
   used_.back().fill(false);
-  ++scrolls_;
 }
 
 void Screen::Clear() {

@@ -50,9 +50,6 @@ class Screen {
   // 0 to 80: 80 means the row is full and the next character wraps.
   int column() const { return column_; }
   void SetCursor(int row, int column);
-  // How many times the text has scrolled up since the start (line editing uses it).
-  long scrolls() const { return scrolls_; }
-
   // Raw cell access for the line editor; tells no observer.
   void Poke(int row, int column, std::uint8_t ch);
   std::uint8_t CharAt(int row, int column) const;
@@ -84,7 +81,6 @@ class Screen {
   std::vector<ScreenObserver*> observers_;
   int row_ = 0;
   int column_ = 0;
-  long scrolls_ = 0;
 };
 
 }  // namespace votri

@@ -8,16 +8,11 @@
 #include "runtime/console.h"
 #include "runtime/dos.h"
 #include "runtime/number.h"
+#include "sound/sound_blaster_ports.h"
 
 namespace votri {
 namespace {
 
-constexpr int kDspReset = 0x6;
-constexpr int kDspReadData = 0xA;
-constexpr int kDspWrite = 0xC;
-constexpr int kDspReadStatus = 0xE;
-constexpr std::uint8_t kReady = 0x80;  // bit 7 of the status ports
-constexpr std::uint8_t kResetAnswer = 0xAA;
 constexpr double kResetSeconds = 1.0;
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
@@ -50,14 +45,14 @@ std::int16_t SoundCard::ResetDsp() {
     if (elapsed < 0) elapsed += kSecondsPerDay;
     if (elapsed > kResetSeconds) timedOut = true;
     std::uint8_t status = ports_.In(Port(kDspReadStatus));
-    if ((status & kReady) || timedOut) break;
+    if ((status & kDspStatusBit) || timedOut) break;
   }
   if (timedOut) return 0;
-  return ports_.In(Port(kDspReadData)) == kResetAnswer ? -1 : 0;
+  return ports_.In(Port(kDspReadData)) == kDspResetAnswer ? -1 : 0;
 }
 
 void SoundCard::WriteDsp(std::int16_t value) {
-  for (int reads = 0; ports_.In(Port(kDspWrite)) & kReady; ++reads) {
+  for (int reads = 0; ports_.In(Port(kDspWrite)) & kDspStatusBit; ++reads) {
     if (reads == kPollLimit) throw CardNotAnswering{};
   }
   ports_.Out(Port(kDspWrite), static_cast<std::uint8_t>(value & 0xFF));

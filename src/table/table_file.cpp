@@ -25,7 +25,7 @@ TableFile::TableFile(ResponseTable& table, Console& console, Speaker& speaker, D
 void TableFile::SaveTable() {
   trap_.Arm();
   state_.name = TablePath(console_.AskLine("Name of file to save data to:"));
-  trap_.Step([&] { speaker_.Say("SAVEING DATA"); });
+  trap_.Step([&] { speaker_.Speak("SAVEING DATA"); });
   state_.ok = true;
   trap_.Step([&] { dos_.Open(kChannel, state_.name, FileMode::Output); });
   if (state_.ok) WriteEntries();

@@ -22,7 +22,7 @@ class FailingSpeaker : public RecordingSpeaker {
  public:
   std::string failOn;
   std::function<void()> failure;
-  void Speak(std::string& phrase) override {
+  void Speak(std::string_view phrase) override {
     RecordingSpeaker::Speak(phrase);
     if (phrase == failOn) failure();
   }

@@ -42,8 +42,8 @@ class PageCamera : public Keyboard {
 class WitnessSpeaker : public Speaker {
  public:
   explicit WitnessSpeaker(const Screen& screen) : screen_(screen) {}
-  void Speak(std::string& phrase) override {
-    phrases.push_back(phrase);
+  void Speak(std::string_view phrase) override {
+    phrases.emplace_back(phrase);
     screenWhileSpeaking = ScreenRows(screen_);
   }
   std::vector<std::string> phrases;

@@ -26,7 +26,7 @@ using Lines = std::vector<std::string>;
 // Records the phrases; the one phrase named fails once with a DOS error instead.
 class FaultySpeaker : public RecordingSpeaker {
  public:
-  void Speak(std::string& phrase) override {
+  void Speak(std::string_view phrase) override {
     if (phrase == failOn) {
       failOn.reset();
       throw DosError(failWith);

@@ -1,8 +1,6 @@
 #include "support/voice_bank.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "host/dos/drive.h"
@@ -31,12 +29,6 @@ WordList LoadBank() {
 }
 
 }  // namespace
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string SoundData(const std::vector<std::string>& names) {
   std::string data;

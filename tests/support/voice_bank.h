@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "speech/word_list.h"
+#include "support/files.h"
 
 namespace votri::testing {
-
-std::string FileBytes(const std::filesystem::path& path);
 
 // The data bytes of sound files of data/compiler, each taken after its 44-byte header,
 // one after the other.

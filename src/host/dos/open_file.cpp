@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kReadAhead = 64 * 1024;
 constexpr int kTempNameTries = 100;
-constexpr int kBadRecordNumber = 63;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 void Check(long result) {
