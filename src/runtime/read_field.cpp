@@ -1,5 +1,6 @@
 #include "runtime/read_field.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -110,18 +111,29 @@ std::string_view NextField(Bytes& bytes, std::string& field) {
   return PlainField(bytes, field);
 }
 
-// Where the bytes from at to end stop being ones a plain field simply keeps: eight bytes
-// are tested at once, each against the four that it must not be.
+// Of the eight bytes, those that a plain field does not simply keep: the high bit of the
+// first of them is set and no bit below it.
+std::uint64_t StopBytes(const char* bytes) {
+  std::uint64_t eight;
+  std::memcpy(&eight, bytes, 8);
+  return ZeroBytes(eight ^ EveryByte(',')) | ZeroBytes(eight ^ EveryByte('\r')) |
+         ZeroBytes(eight ^ EveryByte('\n')) | ZeroBytes(eight);
+}
+
+// Where the bytes from at to end stop being ones a plain field simply keeps. Sixteen
+// bytes are tested at a time, so bytes up to 15 past the end must be readable; what is
+// found there counts as the end.
 std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (; at + 8 <= end; at += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, bytes + at, 8);
-      const std::uint64_t found =
-          ZeroBytes(eight ^ EveryByte(',')) | ZeroBytes(eight ^ EveryByte('\r')) |
-          ZeroBytes(eight ^ EveryByte('\n')) | ZeroBytes(eight);
-      if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    for (; at < end; at += 16) {
+      const std::uint64_t first = StopBytes(bytes + at);
+      const std::uint64_t second = StopBytes(bytes + at + 8);
+      if ((first | second) != 0) {
+        const int bit = first != 0 ? std::countr_zero(first) : 64 + std::countr_zero(second);
+        return std::min(end, at + static_cast<std::size_t>(bit) / 8);
+      }
     }
+    return end;
   }
   while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
   return at;
@@ -136,7 +148,7 @@ std::string ReadField(Dos& dos, int channel) {
 }
 
 FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
-    : dos_(dos), channel_(channel), block_(blockSize) {}
+    : dos_(dos), channel_(channel), block_(blockSize + kScanPast) {}
 
 std::string_view FieldReader::Next() {
   if (const auto field = CommonField()) return *field;
@@ -165,7 +177,8 @@ std::optional<std::string_view> FieldReader::CommonField() {
 }
 
 bool FieldReader::Fill() {
-  const std::size_t got = dos_.ReadText(channel_, block_);
+  const std::size_t got =
+      dos_.ReadText(channel_, std::span(block_).first(block_.size() - kScanPast));
   next_ = 0;
   end_ = got;
   return end_ > 0;

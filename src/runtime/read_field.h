@@ -44,6 +44,8 @@ class FieldReader {
   }
 
  private:
+  // Bytes past the block that a scan may read.
+  static constexpr std::size_t kScanPast = 16;
   bool Fill();
   std::optional<std::string_view> CommonField();
 

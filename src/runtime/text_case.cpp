@@ -1,12 +1,10 @@
 #include "runtime/text_case.h"
 
-#include <algorithm>
-
 namespace votri {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  std::ranges::transform(out, out.begin(), UpperCased);
+  for (char& c : out) c = static_cast<char>(UpperCaseEight(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 
 #include "runtime/dos.h"
@@ -31,6 +30,8 @@ Word Load(const char* bytes) {
   return word;
 }
 
+void Store(char* bytes, std::uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
+
 std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
   hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
   return hash ^ hash >> 32;
@@ -42,23 +43,25 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   if (used_ + kLongestRecord > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
-  Append(word, UpperCased);
+  char* const text = Append(word);
+  for (std::size_t at = 0; at < kWordBytes; at += 8)
+    Store(text + at, UpperCaseEight(Load<std::uint64_t>(text + at)));
   return start;
 }
 
-void WordList::RecordTexts::AppendCodes(std::string_view codes) { Append(codes, std::identity{}); }
+void WordList::RecordTexts::AppendCodes(std::string_view codes) { Append(codes); }
 
-// The text goes in changed byte by byte: fields are short, a loop beats a call.
-template <typename Change>
-void WordList::RecordTexts::Append(std::string_view text, Change change) {
+// Where the text went.
+char* WordList::RecordTexts::Append(std::string_view text) {
   char* to = blocks_.back().get() + used_;
   *to = static_cast<char>(text.size());
-  std::ranges::transform(text, to + 1, change);
+  std::copy(text.begin(), text.end(), to + 1);
   used_ += 1 + text.size();
+  return to + 1;
 }
 
 const char* WordList::RecordTexts::At(std::uint32_t start) const {
@@ -114,7 +117,8 @@ void WordList::Finish() {
     Coming& next = coming[record % kAhead];
     if (record > kAhead) Insert(next.start, next.hash);  // record - kAhead
     if (record <= indexed_) {
-      next = {ahead, HashOf(texts_.WordAt(ahead))};
+      const std::string_view word = texts_.WordAt(ahead);
+      next = {ahead, HashOf(word.data(), word.size())};
       __builtin_prefetch(&slots_[HomeOf(next.hash)]);
       ahead = texts_.After(ahead);
     }
@@ -133,9 +137,13 @@ void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
   }
 }
 
+// No word in the list is longer than a field.
 int WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
-  const std::uint32_t hash = HashOf(key);
+  if (key.size() > kFieldWidth) return -1;
+  std::array<char, kWordBytes> padded{};
+  std::ranges::copy(key, padded.begin());
+  const std::uint32_t hash = HashOf(padded.data(), key.size());
   for (std::size_t place = HomeOf(hash); slots_[place].start != kFree; place = NextPlace(place)) {
     const Slot& slot = slots_[place];
     if (slot.hash == hash && texts_.WordAt(slot.start) == key) return RecordAt(slot.start);
@@ -143,25 +151,16 @@ int WordList::FindWord(std::string_view word) const {
   return -1;
 }
 
-// Eight bytes at a time, each mixed in by a multiplication; a shorter rest is read as
-// pieces that may overlap, the length telling the keys apart. The high half of the last
-// product is the best mixed.
-std::uint32_t WordList::HashOf(std::string_view key) {
-  const char* bytes = key.data();
-  const std::size_t size = key.size();
+// Three pieces of eight bytes, each mixed in by a multiplication, the bytes past the
+// word's end masked off: the same work for every word, with no branch to guess. The
+// length tells apart words that differ only in NUL bytes at the end. The high half of
+// the last product is the best mixed.
+std::uint32_t WordList::HashOf(const char* bytes, std::size_t size) {
   std::uint64_t hash = 0x9E3779B97F4A7C15u ^ size;
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) hash = Mixed(hash, Load<std::uint64_t>(bytes + at));
-  if (at < size && size >= 8) {
-    hash = Mixed(hash, Load<std::uint64_t>(bytes + size - 8));
-  } else if (size >= 4) {
-    hash = Mixed(hash, std::uint64_t{Load<std::uint32_t>(bytes)} << 32 |
-                           Load<std::uint32_t>(bytes + size - 4));
-  } else if (size > 0) {
-    const auto byte = [bytes](std::size_t i) {
-      return std::uint64_t{static_cast<unsigned char>(bytes[i])};
-    };
-    hash = Mixed(hash, byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
+  for (std::size_t at = 0; at < kWordBytes; at += 8) {
+    const std::size_t kept = size > at ? std::min<std::size_t>(size - at, 8) : 0;
+    const std::uint64_t mask = kept == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * kept);
+    hash = Mixed(hash, Load<std::uint64_t>(bytes + at) & mask);
   }
   return static_cast<std::uint32_t>((hash * 0xC4CEB9FE1A85EC53u) >> 32);
 }

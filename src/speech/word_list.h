@@ -42,9 +42,17 @@ class WordList {
   }
 
  private:
+  static constexpr std::size_t kLongestRecord = 2 * (1 + kFieldWidth);
+  // A word is upper-cased and hashed as this many bytes at once, eight at a time: the word
+  // and the bytes after it, which in the list are the rest of its record's room and zero
+  // until written, and for a word looked up are zero.
+  static constexpr std::size_t kWordBytes = 24;
+  static_assert(kWordBytes >= kFieldWidth && 1 + kWordBytes <= kLongestRecord);
+
   // The records' fields, each a length byte and its text, record after record in blocks
-  // that never move. A record is known by where it starts; it starts where the longest
-  // record still fits in the block, so each start follows from the record before.
+  // that never move, zero where nothing was written. A record is known by where it
+  // starts; it starts where the longest record still fits in the block, so each start
+  // follows from the record before.
   class RecordTexts {
    public:
     // Starts a record with its word, upper-cased; AppendCodes ends it.
@@ -57,9 +65,7 @@ class WordList {
    private:
     static constexpr int kBlockBits = 16;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
-    static constexpr std::size_t kLongestRecord = 2 * (1 + kFieldWidth);
-    template <typename Change>
-    void Append(std::string_view text, Change change);
+    char* Append(std::string_view text);
     const char* At(std::uint32_t start) const;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = kBlockSize;  // of the last block
@@ -85,7 +91,8 @@ class WordList {
   void Finish();
   std::uint32_t StartOf(int record) const;
   int RecordAt(std::uint32_t start) const;
-  static std::uint32_t HashOf(std::string_view key);
+  // The hash of a word of up to 20 characters, read as kWordBytes bytes.
+  static std::uint32_t HashOf(const char* bytes, std::size_t size);
   std::size_t HomeOf(std::uint32_t hash) const;
   std::size_t NextPlace(std::size_t place) const {
     return place + 1 == slots_.size() ? 0 : place + 1;
