@@ -121,8 +121,8 @@ std::uint64_t StopBytes(const char* bytes) {
 }
 
 // Where the bytes from at to end stop being ones a plain field simply keeps. Sixteen
-// bytes are tested at a time, so bytes up to 15 past the end must be readable; what is
-// found there counts as the end.
+// bytes are tested at a time, so bytes up to 15 past the end must be readable (the block
+// has kReadableAfter more); what is found there counts as the end.
 std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
   if constexpr (std::endian::native == std::endian::little) {
     for (; at < end; at += 16) {
@@ -148,11 +148,15 @@ std::string ReadField(Dos& dos, int channel) {
 }
 
 FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
-    : dos_(dos), channel_(channel), block_(blockSize + kScanPast) {}
+    : dos_(dos), channel_(channel), block_(blockSize + kReadableAfter) {}
 
+// A field read in full stands in field_, which then gets its readable bytes after it.
 std::string_view FieldReader::Next() {
   if (const auto field = CommonField()) return *field;
-  return NextField(*this, field_);
+  const std::string_view field = NextField(*this, field_);
+  const std::size_t at = field.empty() ? 0 : static_cast<std::size_t>(field.data() - field_.data());
+  field_.append(kReadableAfter, '\0');
+  return {field_.data() + at, field.size()};
 }
 
 // Most fields are plain and end at a comma or at CR LF within the block at hand: such a
@@ -178,7 +182,7 @@ std::optional<std::string_view> FieldReader::CommonField() {
 
 bool FieldReader::Fill() {
   const std::size_t got =
-      dos_.ReadText(channel_, std::span(block_).first(block_.size() - kScanPast));
+      dos_.ReadText(channel_, std::span(block_).first(block_.size() - kReadableAfter));
   next_ = 0;
   end_ = got;
   return end_ > 0;

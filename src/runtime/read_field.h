@@ -20,12 +20,16 @@ std::string ReadField(Dos& dos, int channel);
 class FieldReader {
  public:
   static constexpr std::size_t kBlockSize = 128 * 1024;
+  // Bytes after a field that may be read as well, so that a short field can be copied a
+  // fixed number of bytes at a time; what they hold means nothing.
+  static constexpr std::size_t kReadableAfter = 32;
 
   explicit FieldReader(Dos& dos, int channel, std::size_t blockSize = kBlockSize);
 
   // True when no byte of the file is left.
   bool AtEnd() { return Peek() < 0; }
-  // The next field, valid until the next call; DosError 62 when only blanks are left.
+  // The next field, valid until the next call, with kReadableAfter bytes after it; DosError
+  // 62 when only blanks are left.
   std::string_view Next();
 
   // The bytes of the file, one at a time and a run at a time: the next byte or -1 at the
@@ -44,8 +48,6 @@ class FieldReader {
   }
 
  private:
-  // Bytes past the block that a scan may read.
-  static constexpr std::size_t kScanPast = 16;
   bool Fill();
   std::optional<std::string_view> CommonField();
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "runtime/dos.h"
-#include "runtime/read_field.h"
 #include "runtime/text_case.h"
 
 namespace votri {
@@ -39,29 +39,31 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 
 }  // namespace
 
-// A record starts only where the longest one fits in its block.
+// A record starts only where it has all the room it may need in its block.
 std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
-  if (used_ + kLongestRecord > kBlockSize) {
+  if (used_ + kRecordRoom > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
     blocks_.push_back(std::make_unique<char[]>(kBlockSize));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
-  char* const text = Append(word);
-  for (std::size_t at = 0; at < kWordBytes; at += 8)
-    Store(text + at, UpperCaseEight(Load<std::uint64_t>(text + at)));
+  Append(word, UpperCaseEight);
   return start;
 }
 
-void WordList::RecordTexts::AppendCodes(std::string_view codes) { Append(codes); }
+void WordList::RecordTexts::AppendCodes(std::string_view codes) {
+  Append(codes, std::identity{});
+}
 
-// Where the text went.
-char* WordList::RecordTexts::Append(std::string_view text) {
-  char* to = blocks_.back().get() + used_;
+// A fixed number of bytes is copied, whatever the length: no branch to guess. The bytes
+// past the text are written over by the next field.
+template <typename Change>
+void WordList::RecordTexts::Append(std::string_view text, Change change) {
+  char* const to = blocks_.back().get() + used_;
   *to = static_cast<char>(text.size());
-  std::copy(text.begin(), text.end(), to + 1);
+  for (std::size_t at = 0; at < kWordBytes; at += 8)
+    Store(to + 1 + at, change(Load<std::uint64_t>(text.data() + at)));
   used_ += 1 + text.size();
-  return to + 1;
 }
 
 const char* WordList::RecordTexts::At(std::uint32_t start) const {
@@ -83,7 +85,7 @@ std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
   const std::string_view codes = CodesAt(start);
   const std::uint32_t block = start >> kBlockBits;
   const auto end = static_cast<std::size_t>(codes.data() + codes.size() - blocks_[block].get());
-  if (end + kLongestRecord > kBlockSize) return (block + 1) << kBlockBits;
+  if (end + kRecordRoom > kBlockSize) return (block + 1) << kBlockBits;
   return static_cast<std::uint32_t>(block << kBlockBits | end);
 }
 
@@ -103,8 +105,9 @@ void WordList::AddCodes(std::string_view codes) {
 // The end record makes sure the list ends. Each word's place in the index is fetched from
 // memory some records before the word goes in, so that the fetches overlap.
 void WordList::Finish() {
-  AddWord(kEndOfList);
-  AddCodes(kEndOfList);
+  constexpr std::array<char, kWordBytes> kEnd{"END OF LIST"};
+  AddWord({kEnd.data(), kEndOfList.size()});
+  AddCodes({kEnd.data(), kEndOfList.size()});
   slots_.assign(static_cast<std::size_t>(indexed_ + indexed_ / 2 + 1), Slot{});
   constexpr int kAhead = 16;
   struct Coming {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/read_field.h"
+
 namespace votri {
 
 class Dos;
@@ -42,12 +44,12 @@ class WordList {
   }
 
  private:
-  static constexpr std::size_t kLongestRecord = 2 * (1 + kFieldWidth);
-  // A word is upper-cased and hashed as this many bytes at once, eight at a time: the word
-  // and the bytes after it, which in the list are the rest of its record's room and zero
-  // until written, and for a word looked up are zero.
+  // A field is copied, upper-cased and hashed as this many bytes, eight at a time: the
+  // field and bytes after it that mean nothing (masked off in a hash).
   static constexpr std::size_t kWordBytes = 24;
-  static_assert(kWordBytes >= kFieldWidth && 1 + kWordBytes <= kLongestRecord);
+  static_assert(kWordBytes >= kFieldWidth && kWordBytes <= FieldReader::kReadableAfter);
+  // The room a record needs in its block for its fields copied so.
+  static constexpr std::size_t kRecordRoom = 2 * (1 + kWordBytes);
 
   // The records' fields, each a length byte and its text, record after record in blocks
   // that never move, zero where nothing was written. A record is known by where it
@@ -55,7 +57,8 @@ class WordList {
   // follows from the record before.
   class RecordTexts {
    public:
-    // Starts a record with its word, upper-cased; AppendCodes ends it.
+    // Starts a record with its word, upper-cased; AppendCodes ends it. Both read
+    // kWordBytes bytes from where the text starts.
     std::uint32_t AppendWord(std::string_view word);
     void AppendCodes(std::string_view codes);
     std::string_view WordAt(std::uint32_t start) const;
@@ -65,7 +68,8 @@ class WordList {
    private:
     static constexpr int kBlockBits = 16;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
-    char* Append(std::string_view text);
+    template <typename Change>
+    void Append(std::string_view text, Change change);
     const char* At(std::uint32_t start) const;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = kBlockSize;  // of the last block
@@ -83,7 +87,8 @@ class WordList {
   friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
   explicit WordList(Unfinished) {}
   // Store the next entry as read from the file, its word and then its codes: the word
-  // upper-cased, both fields trimmed of blanks and cut to 20 characters.
+  // upper-cased, both fields trimmed of blanks and cut to 20 characters. Each is followed
+  // by bytes that can be read, as FieldReader gives them.
   void AddWord(std::string_view word);
   void AddCodes(std::string_view codes);
   // Adds the end record and indexes the records before the first END OF LIST word, each
