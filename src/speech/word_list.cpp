@@ -43,7 +43,7 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   if (used_ + kRecordRoom > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
-    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);

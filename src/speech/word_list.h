@@ -52,9 +52,8 @@ class WordList {
   static constexpr std::size_t kRecordRoom = 2 * (1 + kWordBytes);
 
   // The records' fields, each a length byte and its text, record after record in blocks
-  // that never move, zero where nothing was written. A record is known by where it
-  // starts; it starts where the longest record still fits in the block, so each start
-  // follows from the record before.
+  // that never move. A record is known by where it starts; it starts only where it has
+  // all the room it may need in the block, so each start follows from the record before.
   class RecordTexts {
    public:
     // Starts a record with its word, upper-cased; AppendCodes ends it. Both read
