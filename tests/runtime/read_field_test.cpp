@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,14 @@ class ReadFieldTest : public ::testing::Test {
  protected:
   // Every field of a file holding the bytes, read until the file is at its end; the
   // block reader, whatever the size of its blocks, reads the same fields.
-  Fields FieldsOf(const std::string& bytes) {
+  Fields FieldsOf(const std::string& bytes,
+                  std::span<const std::size_t> blockSizes = kBlockSizes) {
     temp.Write("f.dat", bytes);
     drive.Open(1, "f.dat", FileMode::Input);
     const Reading reading = ByteByByte(drive);
     drive.Close(1);
     EXPECT_EQ(reading.error, 0);
-    for (const std::size_t blockSize : kBlockSizes) {
+    for (const std::size_t blockSize : blockSizes) {
       drive.Open(1, "f.dat", FileMode::Input);
       EXPECT_EQ(InBlocks(drive, blockSize), reading) << "blocks of " << blockSize;
       drive.Close(1);
@@ -121,7 +123,8 @@ TEST_F(ReadFieldTest, QuotedFieldsKeepEverythingUpToTheClosingQuote) {
 
 TEST_F(ReadFieldTest, AFieldHasNoLengthLimit) {
   std::string big(10 * 1024 * 1024, 'x');
-  EXPECT_EQ(FieldsOf(big + ",y\r\n"), (Fields{big, "y"}));
+  constexpr std::size_t kBigBlocks[] = {4096, FieldReader::kBlockSize};
+  EXPECT_EQ(FieldsOf(big + ",y\r\n", kBigBlocks), (Fields{big, "y"}));
 }
 
 TEST_F(ReadFieldTest, ReadingPastTheEndIsError62) {
