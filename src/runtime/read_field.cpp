@@ -134,9 +134,10 @@ std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
       }
     }
     return end;
+  } else {
+    while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
+    return at;
   }
-  while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
-  return at;
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
 std::string_view FieldReader::Next() {
   if (const auto field = CommonField()) return *field;
   const std::string_view field = NextField(*this, field_);
-  const std::size_t at = field.empty() ? 0 : static_cast<std::size_t>(field.data() - field_.data());
+  const auto at = field.empty() ? 0 : static_cast<std::size_t>(field.data() - field_.data());
   field_.append(kReadableAfter, '\0');
   return {field_.data() + at, field.size()};
 }
