@@ -228,24 +228,35 @@ class LiveSpeech(unittest.TestCase):
         self.assertNotIn("I DONT KNOW A RESPONSE FOR HELLO", shown)  # printed after it
 
 
+    def start_x_server(self):
+        """An Xvfb of the test's own; its display once it answers."""
+        read, write = os.pipe()
+        log = tempfile.TemporaryFile()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1000x24",
+                                 "-nolisten", "tcp"], pass_fds=[write], stderr=log)
+        os.close(write)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        number = b""
+        with os.fdopen(read, "rb") as pipe:
+            while not number.endswith(b"\n") and (byte := pipe.read(1)):
+                number += byte
+        display = ":" + number.decode().strip()
+        deadline = time.monotonic() + 30
+        while subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+            if time.monotonic() > deadline or xvfb.poll() is not None:
+                log.seek(0)
+                self.fail(f"the X server did not start on {display!r}: {log.read()[-2000:]!r}")
+            time.sleep(0.05)
+        return display
+
     # Closing the window during a phrase ends the program at once, with status 0, the
     # capture complete.
     def test_closing_the_window_during_a_phrase_ends_the_program(self):
         if not (shutil.which("Xvfb") and shutil.which("xdotool")):
             self.skipTest("Xvfb and xdotool are needed")
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1000x24"],
-                                pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.addCleanup(xvfb.wait)
-        self.addCleanup(xvfb.terminate)
-        display = ":" + os.read(read, 64).decode().strip()
-        os.close(read)
-        deadline = time.monotonic() + 30
-        while subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
-            self.assertLess(time.monotonic(), deadline, "the X server did not start")
-            time.sleep(0.05)
+        display = self.start_x_server()
         env = dict(self.pulse.env, DISPLAY=display)
         program = Program(env, self.capture, "window")
         self.addCleanup(program.process.kill)
