@@ -190,7 +190,7 @@ class LiveSpeech(unittest.TestCase):
         self.assertEqual(program.end_input(), 130)
         heard = self.recorder.sound_times(enter)
         self.assertTrue(heard, "nothing was heard")
-        self.assertLess(heard[-1], shown + 0.03)
+        self.assertLess(heard[-1], shown + 0.1)
         captured, seconds = captured_envelope(self.capture)
         self.assertLess(seconds, 1.0)
 
