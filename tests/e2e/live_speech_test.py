@@ -136,6 +136,14 @@ def best_correlation(a, b):
     return best
 
 
+def part_correlations(heard, played, parts=4, slack=3):
+    """The best correlation of each quarter of what was played with what was heard around
+    it: a shift of a step or two between the two over the whole phrase counts little."""
+    size = len(played) // parts
+    return [best_correlation(heard[max(0, i * size - slack):(i + 1) * size + slack],
+                             played[i * size:(i + 1) * size]) for i in range(parts)]
+
+
 class LiveSpeech(unittest.TestCase):
     def setUp(self):
         self.pulse = private_pulse.PrivatePulse()
@@ -175,8 +183,8 @@ class LiveSpeech(unittest.TestCase):
                 self.assertAlmostEqual((last - first) * window, (clast - cfirst) * window,
                                        delta=0.03)
             else:
-                self.assertGreater(best_correlation(envelope[first:last + 1],
-                                                    captured[cfirst:clast + 1]), 0.9)
+                heard, played = envelope[first:last + 1], captured[cfirst:clast + 1]
+                self.assertGreater(min(part_correlations(heard, played)), 0.85)
 
     # A SIGINT during a phrase stops the sound at once and breaks.
     def test_nothing_is_heard_after_a_break(self):

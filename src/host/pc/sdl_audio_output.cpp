@@ -75,7 +75,7 @@ bool SdlAudioOutput::OpenDevice(std::string& error) {
   }
   deviceRate_ = have.freq;
   periodFrames_ = have.samples;
-  leadFrames_ = periodFrames_ * 3 / 2;
+  leadFrames_ = 2 * periodFrames_;
   lastSound_ = Clock::now();
   {
     std::lock_guard lock(shared_->mutex);

@@ -5,9 +5,9 @@
 // empty) and makes the ready descriptor readable each time it has taken a period, so that
 // the host's wait wakes to top the queue up.
 //
-// The queue is kept about a period and a half ahead of the device: enough that the program's
-// work between two wakes never lets it run dry, little enough that the end of a sound is
-// heard soon after the card played it. While the card is quiet the queue is kept up with
+// The queue is kept two periods ahead of the device: what the device takes next is always
+// there, so the program has a whole period to top it up even on a busy machine, and the
+// end of a sound is still heard soon after the card played it. While the card is quiet the queue is kept up with
 // silence, which also brings the converter's last frames out; after kRestSeconds of it the
 // device is closed, so that nothing runs while the program waits at a prompt, and the next
 // sound opens it again.
