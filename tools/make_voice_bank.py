@@ -29,24 +29,23 @@ MAX_FIELD = 20           # the loader keeps 20 characters of a word and of its c
 FLITE_VOICE_RATE = 16000
 F0_MEAN = 100.0          # Hz
 F0_STDDEV = 0.0          # monotone
-DURATION_STRETCH = 1.0
+DURATION_STRETCH = 0.8  # of flite's own durations: a brisk pace
 
 # The 44 sound units. Each is cut out of a carrier spoken by flite (a string of its
 # phone names, between pauses): `cut` names the carrier's phones whose span is taken, in
 # order; `edge` moves the start and the end of that span outwards (ms; negative moves it
 # inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
-# shortened by dropping whole pitch periods spread over its length; `fade` is the length
-# of the raised-cosine ramps at both ends (ms). `ref` ends with the carrier's vowel whose
+# shortened by dropping whole pitch periods spread over its length. `ref` ends with the carrier's vowel whose
 # loudness is brought to LOUDNESS before the cut, so that every vowel is equally loud and
 # every consonant keeps its natural level beside a vowel.
 def vowel(phone, dur, carrier=None):
     return dict(carrier=carrier or f'hh {phone} hh ax', cut=[phone], ref=[phone],
-                edge=(0, 0), dur=dur, fade=4)
+                edge=(0, 0), dur=dur)
 
 
-def consonant(phone, edge=(0, 0), dur=None, fade=3, carrier=None, ref='ah'):
+def consonant(phone, edge=(0, 0), dur=None, carrier=None, ref='ah'):
     return dict(carrier=carrier or f'ax {phone} {ref}', cut=[phone], ref=[phone, ref],
-                edge=edge, dur=dur, fade=fade)
+                edge=edge, dur=dur)
 
 
 UNITS = {
@@ -69,8 +68,8 @@ UNITS = {
     '7': vowel('uh', 90),                                           # wOOd
     'u': vowel('uw', 130),                                          # rUle
     'U': vowel('ah', 90),                                           # hUmdrUm
-    '8': dict(carrier='ax y uw hh ax', cut=['y', 'uw'], ref=['uw'], edge=(0, 0), dur=170, fade=4),  # Union
-    '9': dict(carrier='ax y uh r ax', cut=['y', 'uh'], ref=['uh'], edge=(0, 0), dur=180, fade=4),   # cUrable
+    '8': dict(carrier='ax y uw hh ax', cut=['y', 'uw'], ref=['uw'], edge=(0, 0), dur=170),  # Union
+    '9': dict(carrier='ax y uh r ax', cut=['y', 'uh'], ref=['uh'], edge=(0, 0), dur=180),   # cUrable
     # consonants, between a schwa and a stressed schwa; a stop keeps its closure (silence
     # or voice bar), its burst and the start of its transition into the next vowel.
     'b': consonant('b'),
@@ -95,10 +94,12 @@ UNITS = {
     'l': consonant('l', dur=65),
     'r': consonant('r', dur=70),
     'w': consonant('w', dur=70),
-    'W': dict(carrier='ax w ah n', cut=['w', 'ah'], ref=['ah'], edge=(0, 0), dur=140, fade=3),  # ONe
+    'W': dict(carrier='ax w ah n', cut=['w', 'ah'], ref=['ah'], edge=(0, 0), dur=140),  # ONe
 }
-PAUSE_MS = 25            # the code 0
+PAUSE_MS = 12            # the code 0
+FADE_MS = 1              # raised-cosine ramps at both ends of every sound
 LOUDNESS = 0.19          # RMS of every carrier's reference vowel, of full scale
+PEAK = 0.99              # the highest a sound may reach, of full scale
 
 
 # ---------------------------------------------------------------- flite access
@@ -235,14 +236,14 @@ def make_unit(flite, unit):
     start, end = phoneme_span(phonemes, unit['cut'], len(samples))
     start = max(0, round(start * scale) - ms_to_samples(unit['edge'][0]))
     end = min(len(x), round(end * scale) + ms_to_samples(unit['edge'][1]))
+    peak = max(abs(v) for v in x[start:end])
+    gain = min(gain, PEAK / peak)       # as loud as it fits, where matching would clip
     y = [v * gain for v in x[start:end]]
     if unit['dur'] is not None:
         y = shorten(y, ms_to_samples(unit['dur']))
     mean = sum(y) / len(y)
     y = [v - mean for v in y]
-    y = apply_fades(y, ms_to_samples(unit['fade']))
-    if max(abs(v) for v in y) > 1.0:
-        raise SystemExit(f"the sound cut from {unit['carrier']} is too loud")
+    y = apply_fades(y, ms_to_samples(FADE_MS))
     return y
 
 
@@ -324,6 +325,7 @@ PHONEME_CODES = {
     'B': 'b', 'CH': 'c', 'D': 'd', 'DH': 'T', 'F': 'f', 'G': 'g', 'HH': 'h', 'JH': 'G',
     'K': 'k', 'L': 'l', 'M': 'm', 'N': 'n', 'NG': 'N', 'P': 'p', 'R': 'r', 'S': 's',
     'SH': 'S', 'T': 't', 'TH': 'H', 'V': 'v', 'W': 'w', 'Z': 'z', 'ZH': 'S',
+    'Y': 'E',           # the glide before any vowel but those of you and cure
 }
 VOWELS = {'AA', 'AE', 'AH', 'AO', 'AW', 'AY', 'EH', 'ER', 'EY', 'IH', 'IY', 'OW', 'OY',
           'UH', 'UW'}
@@ -379,7 +381,7 @@ def spell(phones, espeak_word):
             i += 1
             continue
         else:
-            codes.append('E' if p == 'Y' else PHONEME_CODES[p])
+            codes.append(PHONEME_CODES[p])
             i += 1
             continue
         k += 1          # a glide joined with its vowel into one code
