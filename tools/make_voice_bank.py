@@ -142,12 +142,12 @@ class Flite:
         features = self.voice.contents.features
         lib.flite_feat_set_float(features, b'int_f0_target_mean', F0_MEAN)
         lib.flite_feat_set_float(features, b'int_f0_target_stddev', F0_STDDEV)
-        lib.flite_feat_set_float(features, b'duration_stretch', DURATION_STRETCH)
 
-    def synth_phones(self, phones):
+    def synth_phones(self, phones, stretch):
         """Returns (samples, [(start sample, phone), ...]) for a string of phone names,
-        spoken between pauses."""
+        spoken between pauses, its durations `stretch` times flite's own."""
         lib = self.lib
+        lib.flite_feat_set_float(self.voice.contents.features, b'duration_stretch', stretch)
         utt = lib.flite_synth_phones(f'pau {phones} pau'.encode(), self.voice)
         wave = lib.utt_wave(utt).contents
         if wave.sample_rate != FLITE_VOICE_RATE or wave.num_channels != 1:
@@ -227,7 +227,8 @@ def phoneme_span(phonemes, names, total, last_only=False):
 
 
 def make_unit(flite, unit):
-    samples, phonemes = flite.synth_phones(unit['carrier'])
+    samples, phonemes = flite.synth_phones(unit['carrier'],
+                                           unit.get('stretch', DURATION_STRETCH))
     x = resample(samples, FLITE_VOICE_RATE, PLAY_RATE)
     scale = PLAY_RATE / FLITE_VOICE_RATE
     ref_start, ref_end = phoneme_span(phonemes, unit['ref'], len(samples), last_only=True)
