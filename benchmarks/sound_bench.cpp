@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "host/pc/pc.h"
-#include "host/screen/screen.h"
+#include "runtime/screen.h"
 #include "sound/sound_card.h"
 #include "support/memory_dos.h"
+#include "support/wave_file.h"
 
 namespace votri {
 namespace {
@@ -33,12 +34,6 @@ class NoKeyboard : public Keyboard {
   bool KeyWaiting(std::chrono::milliseconds) override { return false; }
 };
 
-std::string Le(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-  return out;
-}
-
 // An 8-bit mono sound file at 11025 samples a second: a tone that fades in and out.
 std::string SoundFile(std::size_t samples, double pitch) {
   std::string data(samples, '\x80');
@@ -46,9 +41,9 @@ std::string SoundFile(std::size_t samples, double pitch) {
     double fade = std::sin(M_PI * static_cast<double>(i) / static_cast<double>(samples));
     data[i] = static_cast<char>(128 + std::lround(90 * fade * std::sin(pitch * i)));
   }
-  return "RIFF" + Le(36 + static_cast<std::uint32_t>(samples), 4) + "WAVEfmt " + Le(16, 4) +
-         Le(1, 2) + Le(1, 2) + Le(11025, 4) + Le(11025, 4) + Le(1, 2) + Le(8, 2) + "data" +
-         Le(static_cast<std::uint32_t>(samples), 4) + data;
+  testing::WaveFile wave;
+  wave.samples = data;
+  return wave.Bytes();
 }
 
 // A voice bank of 26 sound codes of 0.1 s to 0.9 s (some longer than one block) and a

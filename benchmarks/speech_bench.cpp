@@ -5,8 +5,7 @@
 #include <random>
 #include <string>
 
-#include "app/error_trap.h"
-#include "app/read_field.h"
+#include "runtime/read_field.h"
 #include "host/dos/drive.h"
 #include "speech/speech.h"
 #include "support/console_fixture.h"
@@ -105,9 +104,9 @@ BENCHMARK(BM_LoadWordListFromDrive)->Unit(benchmark::kMillisecond);
 void BM_ReadFieldsOnly(benchmark::State& state) {
   LargeOneFileDos dos;
   for (auto _ : state) {
-    dos.Open(ErrorTrap::kTableChannel, kPath, FileMode::Input);
-    while (!dos.AtEnd(ErrorTrap::kTableChannel))
-      benchmark::DoNotOptimize(ReadField(dos, ErrorTrap::kTableChannel));
+    dos.Open(kTableChannel, kPath, FileMode::Input);
+    while (!dos.AtEnd(kTableChannel))
+      benchmark::DoNotOptimize(ReadField(dos, kTableChannel));
   }
 }
 BENCHMARK(BM_ReadFieldsOnly)->Unit(benchmark::kMillisecond);

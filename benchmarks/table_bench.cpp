@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/console.h"
-#include "host/screen/screen.h"
+#include "runtime/console.h"
+#include "runtime/screen.h"
 #include "speech/speaker.h"
 #include "table/analysis.h"
 #include "table/listings.h"
@@ -23,7 +23,7 @@ class ReadyKeyboard : public Keyboard {
 
 class SilentSpeaker : public Speaker {
  public:
-  void Speak(std::string&) override {}
+  void Speak(std::string_view) override {}
 };
 
 // Statements sharing a long beginning, in an order unlike their sorted one, so that the

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "app/program.h"
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 #include "host/dos/drive.h"
 #include "host/dos/drive_location.h"
 #include "host/options.h"
@@ -17,22 +17,16 @@
 namespace votri {
 namespace {
 
-AudioMode ToAudioMode(const std::string& name) {
-  if (name == "device") return AudioMode::Device;
-  if (name == "none") return AudioMode::None;
-  return AudioMode::Auto;
-}
-
 // Everything the program runs on, built in the order each part needs the others. Close
 // closes the files and completes the capture before the terminal is given back; when set-up
 // or the run fails, the members' destructors do the same in reverse order.
 class Host {
  public:
-  explicit Host(const HostOptions& options)
-      : drive_(DriveRoot(options)),
-        pc_(MakePc({ToAudioMode(options.audio), options.audioOut.value_or(""),
+  Host(const HostOptions& options, const std::filesystem::path& voiceBank)
+      : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
+        pc_(MakePc({options.audio, options.audioOut.value_or("").string(),
                     drive_.Environment("BLASTER"), [this] { signals_.ThrowIfEnding(); }})),
-        backend_(MakeConsoleBackend(*ParseConsoleKind(options.console), signals_)) {
+        backend_(MakeConsoleBackend(options.console, signals_)) {
     backend_->Attach(screen_);
   }
 
@@ -45,10 +39,8 @@ class Host {
     });
     try {
       program.Run();
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    } catch (const InputEnded&) {
-      return kExitNormal;
+    } catch (const Interruption& end) {
+      return end.exitStatus();
     }
   }
 
@@ -59,13 +51,9 @@ class Host {
     backend_->Restore();
   }
 
- private:
-  static std::filesystem::path DriveRoot(const HostOptions& options) {
-    std::optional<std::filesystem::path> option;
-    if (options.driveC) option = *options.driveC;
-    return LocateDriveC(option, LinuxEnvironment, FindVoiceBank(ExecutableFolder()));
-  }
+  const std::filesystem::path& driveRoot() const { return drive_.root(); }
 
+ private:
   // First, so that the audio device and the consoles keep its handlers, and a closed
   // stderr cannot kill the set-up with SIGPIPE.
   SignalWatch signals_;
@@ -75,27 +63,33 @@ class Host {
   std::unique_ptr<ConsoleBackend> backend_;
 };
 
+// Runs the program; after a start-up stopped by a drive without its COMPILER folder, one
+// line on stderr says how to fill it.
+int RunHost(const HostOptions& options) {
+  const std::filesystem::path voiceBank = FindVoiceBank(ExecutableFolder());
+  Host host(options, voiceBank);
+  const int status = host.Run();
+  host.Close();
+  if (auto hint = MissingCompilerHint(host.driveRoot(), voiceBank)) std::cerr << *hint << "\n";
+  return status;
+}
+
 int Main(int argc, char** argv) {
-  const auto parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
+  const OptionsResult parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
   if (!parsed.error.empty()) {
-    std::cerr << parsed.error << "\n" << Usage();
-    return 2;
+    std::cerr << parsed.error << "\n" << TryHelpLine();
+    return kExitUsage;
   }
-  if (parsed.options.help) {
-    std::cout << Usage();
-    return 0;
-  }
-  if (parsed.options.version) {
-    std::cout << "votri " << VOTRI_VERSION << "\n";
-    return 0;
+  switch (parsed.request) {
+    case Request::kHelp: std::cout << HelpText(); return kExitNormal;
+    case Request::kVersion: std::cout << VersionText(); return kExitNormal;
+    case Request::kRun: break;
   }
   try {
-    Host host(parsed.options);
-    const int status = host.Run();
-    host.Close();
-    return status;
-  } catch (const ProgramExit& exit) {
-    return exit.status;
+    return RunHost(parsed.options);
+  } catch (const BadDriveOption& e) {
+    std::cerr << "votri: " << e.what() << "\n";
+    return kExitUsage;
   } catch (const std::exception& e) {
     std::cerr << "votri: " << e.what() << "\n";
     return kExitFatal;

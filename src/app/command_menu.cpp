@@ -1,7 +1,8 @@
 #include "app/command_menu.h"
 
-#include "app/console.h"
-#include "app/error_trap.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
+#include "runtime/program_exit.h"
 #include "app/help.h"
 #include "speech/speaker.h"
 #include "table/analysis.h"
@@ -10,12 +11,6 @@
 #include "table/table_file.h"
 
 namespace votri {
-
-std::string FirstLetter(const std::string& answer) {
-  std::string letter = Normalise(answer);
-  if (letter.size() > 1) letter.resize(1);
-  return letter;
-}
 
 CommandMenu::CommandMenu(Console& console, Speaker& speaker, ResponseTable& table,
                          TableFile& files, ErrorTrap& trap)
@@ -41,12 +36,28 @@ void CommandMenu::Dispatch() {
   } else if (command_ == "HELP") {
     ShowHelp(console_, speaker_);
   } else if (command_ == "LOAD") {
-    files_.LoadTable(command_);
+    Load();
   } else if (command_ == "SAVE") {
     files_.SaveTable();
   } else if (!command_.empty() && command_ != "STOP") {
     StatementDialogue(command_);
   }
+}
+
+// Each entry's Input is read into the menu's command: after a load, or an error that
+// abandons it midway, the command is the last Input read (a file can end the menu so).
+void CommandMenu::Load() {
+  try {
+    files_.LoadTable();
+  } catch (const AbandonToChat&) {
+    TakeLastInput();
+    throw;
+  }
+  TakeLastInput();
+}
+
+void CommandMenu::TakeLastInput() {
+  if (files_.lastInput()) command_ = *files_.lastInput();
 }
 
 void CommandMenu::StatementDialogue(const std::string& statement) {
@@ -69,8 +80,7 @@ void CommandMenu::StatementDialogue(const std::string& statement) {
 void CommandMenu::TableFullDialogue(const std::string& statement) {
   console_.PrintLine("The data base is full and/or needs to be resized");
   OfferDump(table_, console_, speaker_);
-  std::string spoken = statement;
-  speaker_.Speak(spoken);
+  speaker_.Speak(statement);
   command_ = "STOP";
   console_.PressAnyKey();
 }
@@ -79,6 +89,8 @@ void CommandMenu::KnownStatement(int slot) {
   auto& entry = table_.at(slot);
   console_.PrintText(entry.response);
   console_.PrintLine(".");
+  // The response stays upper-cased as it was spoken.
+  entry.response = UpperCase(entry.response);
   speaker_.Speak(entry.response);
   std::string answer = "Dummy";
   while (!answer.empty() && answer != "C" && answer != "D") {
@@ -108,20 +120,19 @@ void CommandMenu::KnownStatement(int slot) {
 }
 
 void CommandMenu::UnknownStatement(const std::string& statement, int slot, int reusable) {
-  speaker_.Say("I DONT KNOW A RESPONSE FOR");
+  speaker_.Speak("I DONT KNOW A RESPONSE FOR");
   console_.PrintText("I DONT KNOW A RESPONSE FOR ");
   console_.PrintLine(statement);
-  std::string spoken = statement;
-  speaker_.Speak(spoken);
+  speaker_.Speak(statement);
   for (const char* item : {"Type a response or Just Press ", "\"", "ENTER", "\"", " To Continue."})
     console_.PrintText(item);
-  speaker_.Say("TYPE A RESPONSE OR PRESS ENTER TO CONTINUE");
+  speaker_.Speak("TYPE A RESPONSE OR PRESS ENTER TO CONTINUE");
   const std::string response = Normalise(console_.AskLine(""));
   if (response.empty()) return;
   if (reusable != -1) {
     slot = reusable;
     console_.PrintLine("We are reclaiming unused space!  Ain't it great!");
-    speaker_.Say("IT IS GOOD TO KNOW SOME THINGS");
+    speaker_.Speak("IT IS GOOD TO KNOW SOME THINGS");
     console_.PressAnyKey();
   }
   table_.at(slot) = {statement, response};

@@ -11,9 +11,6 @@ class Console;
 class ResponseTable;
 class TableFile;
 
-// The answer trimmed, upper-cased and cut to its first character.
-std::string FirstLetter(const std::string& answer);
-
 class CommandMenu {
  public:
   CommandMenu(Console& console, Speaker& speaker, ResponseTable& table, TableFile& files,
@@ -27,6 +24,8 @@ class CommandMenu {
 
  private:
   void Dispatch();
+  void Load();
+  void TakeLastInput();
   void StatementDialogue(const std::string& statement);
   void TableFullDialogue(const std::string& statement);
   void KnownStatement(int slot);

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 
 namespace votri {
@@ -68,7 +68,7 @@ void ShowPage(Console& console, const HelpPage& page) {
 }  // namespace
 
 void ShowHelp(Console& console, Speaker& speaker) {
-  speaker.Say("JUST CHAT WITH ME OR TYPE STOP THEN EXIT TO END");
+  speaker.Speak("JUST CHAT WITH ME OR TYPE STOP THEN EXIT TO END");
   ShowPage(console, FirstPage());
   ShowPage(console, SecondPage());
   console.ClearScreen();

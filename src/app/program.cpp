@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
-#include "app/console.h"
-#include "host/dos/dos.h"
+#include "app/help.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
+#include "runtime/dos.h"
 
 namespace votri {
 
@@ -13,10 +15,11 @@ Program::Program(Console& console, Dos& dos, WavePlayer& player,
       dos_(dos),
       getBlasterPort_(std::move(getBlasterPort)),
       speech_(console, dos, player),
-      trap_(console, dos, speech_),
       files_(table_, console, speech_, dos, trap_),
+      handler_(console, dos, speech_, files_.state()),
+      trap_(console, handler_),
       menu_(console, speech_, table_, files_, trap_),
-      chat_(console, speech_, trap_, dos) {}
+      chat_(console, speech_, trap_, dos, [&console, this] { ShowHelp(console, speech_); }) {}
 
 std::string PortText(std::int16_t port) {
   char text[8];

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/command_menu.h"
-#include "app/error_trap.h"
+#include "app/error_handler.h"
+#include "runtime/error_trap.h"
 #include "chat/chat_loop.h"
 #include "speech/speech.h"
 #include "table/response_table.h"
@@ -28,8 +29,6 @@ class Program {
   // Runs until the program ends: always by a ProgramExit or the end of input.
   [[noreturn]] void Run();
 
-  Speech& speech() { return speech_; }
-  ResponseTable& table() { return table_; }
 
  private:
   void StartUp();
@@ -39,9 +38,10 @@ class Program {
   Dos& dos_;
   std::function<std::int16_t()> getBlasterPort_;
   Speech speech_;
-  ErrorTrap trap_;
   ResponseTable table_;
   TableFile files_;
+  ProgramErrorHandler handler_;
+  ErrorTrap trap_;
   CommandMenu menu_;
   ChatLoop chat_;
 };

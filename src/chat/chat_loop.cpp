@@ -1,11 +1,10 @@
 #include "chat/chat_loop.h"
 
-#include "app/console.h"
-#include "app/error_trap.h"
-#include "app/help.h"
-#include "app/program_exit.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
+#include "runtime/program_exit.h"
 #include "chat/statement_intake.h"
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 #include "speech/speaker.h"
 
 namespace votri {
@@ -18,8 +17,9 @@ std::string RuleWhere(std::size_t rowNumber) {
 
 }  // namespace
 
-ChatLoop::ChatLoop(Console& console, Speaker& speaker, ErrorTrap& trap, Dos& dos)
-    : console_(console), speaker_(speaker), trap_(trap), dos_(dos) {}
+ChatLoop::ChatLoop(Console& console, Speaker& speaker, ErrorTrap& trap, Dos& dos,
+                   std::function<void()> showHelp)
+    : console_(console), speaker_(speaker), trap_(trap), dos_(dos), showHelp_(std::move(showHelp)) {}
 
 void ChatLoop::Turn() { RunReplyRules(TakeStatement()); }
 
@@ -53,10 +53,10 @@ void ChatLoop::RunReplyRules(const std::string& upperStatement) {
 void ChatLoop::Perform(const ReplyRule& rule, std::size_t rowNumber) {
   switch (rule.action) {
     case RuleAction::Speak:
-      speaker_.Say(std::string(rule.reply));
+      speaker_.Speak(std::string(rule.reply));
       return;
     case RuleAction::Help:
-      ShowHelp(console_, speaker_);
+      showHelp_();
       return;
     case RuleAction::Halt:
       Halt(rowNumber);

@@ -1,6 +1,7 @@
 #pragma once
 // The conversation: one turn reads a statement, echoes and checks it, and runs it past
 // every reply rule. The caller starts each next turn, so turns never nest.
+#include <functional>
 #include <string>
 
 #include "chat/reply_rules.h"
@@ -14,7 +15,9 @@ class Speaker;
 
 class ChatLoop {
  public:
-  ChatLoop(Console& console, Speaker& speaker, ErrorTrap& trap, Dos& dos);
+  // showHelp shows the help pages, as the HELP rule asks.
+  ChatLoop(Console& console, Speaker& speaker, ErrorTrap& trap, Dos& dos,
+           std::function<void()> showHelp);
 
   // One whole turn. Returns after the last rule; OFF and EXIT end the program instead
   // (ProgramExit), and an error the trap abandons leaves by its AbandonToChat.
@@ -33,6 +36,7 @@ class ChatLoop {
   Speaker& speaker_;
   ErrorTrap& trap_;
   Dos& dos_;
+  std::function<void()> showHelp_;
 };
 
 }  // namespace votri

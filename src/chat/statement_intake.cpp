@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri {
 namespace {
@@ -84,11 +84,10 @@ void RefusePunctuation(Console& console, std::string& statement) {
   console.ClearScreen();
 }
 
-int CountBlanks(Console& console, std::string_view statement) {
+void CountBlanks(Console& console, std::string_view statement) {
   const int blanks = static_cast<int>(std::ranges::count(statement, ' '));
   console.PrintLine("Their were" + NumberText(blanks) + " spaces");
   console.PrintLine("and" + NumberText(blanks + 1) + " words in the sentance");
-  return blanks;
 }
 
 }  // namespace votri

@@ -29,7 +29,7 @@ void EchoWords(Console& console, std::string_view source, const StatementWords& 
 // over the positions of the statement as it was when the scan began and is not restarted.
 void RefusePunctuation(Console& console, std::string& statement);
 
-// Prints the blank and word counts of the statement and returns the number of blanks.
-int CountBlanks(Console& console, std::string_view statement);
+// Prints the blank and word counts of the statement.
+void CountBlanks(Console& console, std::string_view statement);
 
 }  // namespace votri

@@ -1,26 +1,45 @@
 #pragma once
-// The host's options: where drive C is, which console, and where the sound goes.
+// The command line, parsed once: where drive C is, which console, where the sound goes,
+// or a request for the help or the version.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/pc/pc.h"
+#include "host/screen/console_backend.h"
+
 namespace votri {
 
 struct HostOptions {
-  std::optional<std::string> driveC;
-  std::string console = "auto";  // auto | stream | terminal | window
-  std::string audio = "auto";    // auto | device | none
-  std::optional<std::string> audioOut;
-  bool help = false;
-  bool version = false;
+  std::optional<std::filesystem::path> driveC;
+  ConsoleKind console = ConsoleKind::kAuto;
+  AudioMode audio = AudioMode::Auto;
+  std::optional<std::filesystem::path> audioOut;
 };
+
+// The exit status after a wrong argument.
+inline constexpr int kExitUsage = 2;
+
+enum class Request { kRun, kHelp, kVersion };
 
 struct OptionsResult {
   HostOptions options;
-  std::string error;  // one line when the arguments are wrong
+  Request request = Request::kRun;  // --help wins over --version, both over a run
+  std::string error;                // one line when the arguments are wrong
 };
 
+// Parses the arguments, the program's name first, in the GNU forms: --name VALUE,
+// --name=VALUE, a unique abbreviation of the name, -h and -V.
 OptionsResult ParseOptions(const std::vector<std::string>& args);
-std::string Usage();
+
+// What --help prints: the usage, every option, drive C, the environment, the exit statuses.
+std::string HelpText();
+
+// What --version prints: the name, the version and the licence.
+std::string VersionText();
+
+// The line after an argument error that points to the help.
+std::string TryHelpLine();
 
 }  // namespace votri

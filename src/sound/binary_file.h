@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 
 namespace votri {
 

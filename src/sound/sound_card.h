@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/blaster.h"
 #include "sound/port_io.h"
 #include "sound/wave_header.h"
 #include "sound/wave_player.h"
@@ -15,19 +16,6 @@ namespace votri {
 
 class Console;
 class Dos;
-
-// States of SoundBase other than a port.
-inline constexpr std::int16_t kNoBlaster = 0;
-inline constexpr std::int16_t kNoPortBase = -1;
-inline constexpr std::int16_t kBadDmaChannel = -2;
-
-// What a BLASTER value names: the value for SoundBase, and the DMA channel as read when a
-// positive port was read (kept even when out of range).
-struct BlasterReading {
-  std::int16_t soundBase = kNoBlaster;
-  std::optional<std::int16_t> dmaChannel;
-};
-BlasterReading ReadBlaster(std::string_view value);
 
 // Where the block buffer lies in the machine's memory.
 struct BlockBuffer {

@@ -1,6 +1,6 @@
 #include "sound/wave_header.h"
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "sound/binary_file.h"
 
 namespace votri {

@@ -1,8 +1,9 @@
 #include <array>
 
-#include "app/console.h"
-#include "app/program_exit.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
 #include "sound/binary_file.h"
+#include "sound/sound_blaster_ports.h"
 #include "sound/sound_card.h"
 
 namespace votri {
@@ -29,18 +30,6 @@ constexpr std::array<DmaChannelPorts, 8> kDmaPorts{{
 constexpr std::uint8_t kDmaModeSingleRead = 0x48;
 constexpr std::uint8_t kDmaMaskOn = 0x04;
 
-constexpr int kMixerIndex = 0x4;
-constexpr int kMixerData = 0x5;
-constexpr int kDspReadStatus = 0xE;
-
-enum DspCommand : std::uint8_t {
-  kSpeakerOn = 0xD1,
-  kSpeakerOff = 0xD3,
-  kSetTimeConstant = 0x40,
-  kSingleCycleOutput = 0x14,
-  kSetHighSpeedBlockSize = 0x48,
-  kHighSpeedSingleCycleOutput = 0x91,
-};
 // Above this many bytes a second the high-speed commands are used.
 constexpr std::int32_t kHighSpeedByteRate = 22000;
 
@@ -140,9 +129,9 @@ void SoundCard::ProgramDmaChannel(const BlockBuffer& buffer, std::uint16_t count
 void SoundCard::SetRateAndMixer(std::int32_t sampleRate, std::int16_t channels) {
   WriteDsp(kSetTimeConstant);
   WriteDsp(TimeConstant(sampleRate, channels));
-  WriteMixer(0x00, 0x00);  // reset to the defaults
-  WriteMixer(0x22, 0x19);  // master volume
-  if (channels == 2) WriteMixer(0x0E, 0x22);  // stereo on, output filter off
+  WriteMixer(kMixerReset, 0x00);  // reset to the defaults
+  WriteMixer(kMasterVolume, 0x19);
+  if (channels == 2) WriteMixer(kOutputControl, 0x22);  // stereo on, output filter off
 }
 
 void SoundCard::WriteMixer(std::uint8_t reg, std::uint8_t value) {

@@ -1,7 +1,7 @@
 // Speaking a phrase: cutting it into words at blanks and playing each word's sound codes.
 #include <string>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "sound/wave_player.h"
 #include "speech/speech.h"
 
@@ -29,9 +29,8 @@ void Speech::LoadWordList(const std::string& dosPath) {
 
 // The rest of the phrase is trimmed after every word but not before the first, so a
 // leading blank gives an empty first word while runs of blanks give none.
-void Speech::Speak(std::string& phrase) {
-  phrase = UpperCase(phrase);
-  const std::string marked = phrase + " " + std::string(kEndMarker);
+void Speech::Speak(std::string_view phrase) {
+  const std::string marked = UpperCase(phrase) + " " + std::string(kEndMarker);
   std::string_view rest = marked;
   while (WordList::Trimmed(rest) != kEndMarker) {
     const auto blank = rest.find(' ');

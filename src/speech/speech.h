@@ -34,7 +34,7 @@ class Speech : public Speaker {
   const WordList& wordList() const { return words_; }
 
   // Upper-cases the caller's phrase, then says each word followed by the pause word.
-  void Speak(std::string& phrase) override;
+  void Speak(std::string_view phrase) override;
   // Plays the codes of one word, or teaches the word when the list does not hold it.
   void SayWord(std::string_view word);
   // The dialogue in which the user spells an unknown word (given in lower case).

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/console.h"
-#include "host/dos/dos.h"
+#include "runtime/console.h"
+#include "runtime/dos.h"
 #include "sound/wave_player.h"
 #include "speech/speech.h"
 

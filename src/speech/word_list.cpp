@@ -5,10 +5,9 @@
 #include <bit>
 #include <functional>
 
-#include "app/console.h"
-#include "app/error_trap.h"
-#include "app/read_field.h"
-#include "host/dos/dos.h"
+#include "runtime/console.h"
+#include "runtime/read_field.h"
+#include "runtime/dos.h"
 
 namespace votri {
 WordList::WordList() : records_{EndRecord(), EndRecord()} { BuildIndex(); }
@@ -76,7 +75,7 @@ std::string_view WordList::Codes(int record) const {
 
 // The end of the file is tested only before a word, never between a word and its codes.
 WordList LoadWordList(Dos& dos, const std::string& dosPath) {
-  constexpr int channel = ErrorTrap::kTableChannel;
+  constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::Input);
   WordList list;
   while (!dos.AtEnd(channel)) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 #include "table/response_table.h"
 
@@ -91,12 +91,12 @@ void PrintReport(const ResponseTable& table, const SeekTotals& totals, Console& 
 }  // namespace
 
 void AnalyseTable(const ResponseTable& table, Console& console, Speaker& speaker) {
-  speaker.Say("ANALIZING DATA");
+  speaker.Speak("ANALIZING DATA");
   console.PrintLine("Analysis Begins.... Please Wait.....");
   const SeekTotals totals = CountSeeks(table);
   if (totals.n == 0.0f) {
     console.PrintLine("No Data To Analyze.  Sorry.");
-    speaker.Say("SORRY BUT THERE IS NO DATA TO ANALYSE");
+    speaker.Speak("SORRY BUT THERE IS NO DATA TO ANALYSE");
   } else {
     PrintReport(table, totals, console);
   }

@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_menu.h"
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 #include "table/response_table.h"
 
@@ -65,7 +64,7 @@ void SelectionSort(std::vector<SortEntry>& entries) {
 void AnnounceSort(std::size_t count, Console& console, Speaker& speaker) {
   if (count == 1) {
     console.PrintLine("1 item found, the sort will be skipped this time....");
-    speaker.Say("ONE ITEM FOUND THE SORT WILL BE SKIPPED THIS TIME");
+    speaker.Speak("ONE ITEM FOUND THE SORT WILL BE SKIPPED THIS TIME");
     return;
   }
   console.PrintText("Sorting");
@@ -93,7 +92,7 @@ void PrintSorted(const ResponseTable& table, const std::vector<SortEntry>& entri
 }  // namespace
 
 void DumpTable(const ResponseTable& table, Console& console, Speaker& speaker) {
-  speaker.Say("DUMPING");
+  speaker.Speak("DUMPING");
   PageCounter page(console);
   for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
     console.PrintNumberZoned(slot);
@@ -105,7 +104,7 @@ void DumpTable(const ResponseTable& table, Console& console, Speaker& speaker) {
 }
 
 void SortedListing(const ResponseTable& table, Console& console, Speaker& speaker) {
-  speaker.Say("SORTING DATA");
+  speaker.Speak("SORTING DATA");
   console.PrintLine("Converting the data into a linear array....");
   std::vector<SortEntry> entries = UsedEntries(table);
   if (entries.empty()) {

@@ -1,9 +1,9 @@
 #include "table/table_file.h"
 
-#include "app/console.h"
-#include "app/error_trap.h"
-#include "app/read_field.h"
-#include "host/dos/dos.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
+#include "runtime/read_field.h"
+#include "runtime/dos.h"
 #include "speech/speaker.h"
 #include "table/listings.h"
 #include "table/response_table.h"
@@ -12,7 +12,7 @@ namespace votri {
 
 namespace {
 
-constexpr int kChannel = ErrorTrap::kTableChannel;
+constexpr int kChannel = kTableChannel;
 
 std::string TablePath(const std::string& name) { return "c:\\compiler\\" + name + ".dat"; }
 
@@ -24,11 +24,11 @@ TableFile::TableFile(ResponseTable& table, Console& console, Speaker& speaker, D
 
 void TableFile::SaveTable() {
   trap_.Arm();
-  trap_.fileName = TablePath(console_.AskLine("Name of file to save data to:"));
-  trap_.Step([&] { speaker_.Say("SAVEING DATA"); });
-  trap_.fileOk = true;
-  trap_.Step([&] { dos_.Open(kChannel, trap_.fileName, FileMode::Output); });
-  if (trap_.fileOk) WriteEntries();
+  state_.name = TablePath(console_.AskLine("Name of file to save data to:"));
+  trap_.Step([&] { speaker_.Speak("SAVEING DATA"); });
+  state_.ok = true;
+  trap_.Step([&] { dos_.Open(kChannel, state_.name, FileMode::Output); });
+  if (state_.ok) WriteEntries();
   trap_.Disarm();
 }
 
@@ -41,7 +41,7 @@ void TableFile::WriteEntries() {
     trap_.Step([&] { dos_.Write(kChannel, entry.input + "," + entry.response + "\r\n"); });
   }
   trap_.Step([&] {
-    if (trap_.fileOk) {
+    if (state_.ok) {
       dos_.Close(kChannel);
     } else {
       dos_.Discard(kChannel);
@@ -49,18 +49,19 @@ void TableFile::WriteEntries() {
   });
 }
 
-void TableFile::LoadTable(std::string& command) {
+void TableFile::LoadTable() {
+  lastInput_.reset();
   CountFreeSlots();
   if (emptyCount_ == 0) {
     NoSpaceNotice();
     return;
   }
-  trap_.fileName = TablePath(console_.AskLine("Name of file to load:"));
+  state_.name = TablePath(console_.AskLine("Name of file to load:"));
   trap_.Arm();
-  trap_.fileOk = true;
-  trap_.Step([&] { dos_.Open(kChannel, trap_.fileName, FileMode::Input); });
-  if (trap_.fileOk) {
-    ReadEntries(command);
+  state_.ok = true;
+  trap_.Step([&] { dos_.Open(kChannel, state_.name, FileMode::Input); });
+  if (state_.ok) {
+    ReadEntries();
     trap_.Step([&] { dos_.Close(kChannel); });
   }
   trap_.Disarm();
@@ -92,16 +93,19 @@ bool TableFile::AtEndOfFile() {
   return atEnd;
 }
 
-void TableFile::ReadEntries(std::string& command) {
+// An Input read counts as the last one even when its Response then fails to be read.
+void TableFile::ReadEntries() {
   while (!AtEndOfFile() && freeCount_ > 0) {
+    std::string input;
     std::string response;
     bool read = false;
     trap_.Step([&] {
-      command = ReadField(dos_, kChannel);
+      input = ReadField(dos_, kChannel);
+      lastInput_ = input;
       response = ReadField(dos_, kChannel);
       read = true;
     });
-    if (read) trap_.Step([&] { PlaceEntry(command, response); });
+    if (read) trap_.Step([&] { PlaceEntry(input, response); });
     if (freeCount_ < 1) ReportFilled();
   }
 }

@@ -2,6 +2,7 @@
 // SAVE and LOAD: the response table kept in text files c:\compiler\<name>.dat, one line
 // "Input,Response" CR LF per used slot in slot order. Both run with the error trap armed.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace votri {
@@ -12,15 +13,24 @@ class ErrorTrap;
 class ResponseTable;
 class Speaker;
 
+// The file the last SAVE or LOAD named, and whether it could be processed; the error
+// handler reports the name and clears the flag.
+struct TableFileState {
+  std::string name;
+  bool ok = true;
+};
+
 class TableFile {
  public:
   TableFile(ResponseTable& table, Console& console, Speaker& speaker, Dos& dos, ErrorTrap& trap);
 
   // Asks for a name and writes every used slot to it.
   void SaveTable();
-  // Asks for a name and merges that file into the table; each entry's Input is read into
-  // command, the menu's command text.
-  void LoadTable(std::string& command);
+  // Asks for a name and merges that file into the table.
+  void LoadTable();
+  // The Input of the entry the last load read last (also when an error abandoned it), when
+  // it read one.
+  const std::optional<std::string>& lastInput() const { return lastInput_; }
   // The advice given when the table has no room.
   void NoSpaceNotice();
 
@@ -29,11 +39,13 @@ class TableFile {
   std::int16_t freeCount() const { return freeCount_; }
   std::int16_t emptyCount() const { return emptyCount_; }
 
+  TableFileState& state() { return state_; }
+
  private:
   void WriteEntries();
   void CountFreeSlots();
   bool AtEndOfFile();
-  void ReadEntries(std::string& command);
+  void ReadEntries();
   void PlaceEntry(const std::string& input, const std::string& response);
   void ReportTableFull();
   void ReportFilled();
@@ -43,6 +55,8 @@ class TableFile {
   Speaker& speaker_;
   Dos& dos_;
   ErrorTrap& trap_;
+  TableFileState state_;
+  std::optional<std::string> lastInput_;
   std::int16_t freeCount_ = 0;
   std::int16_t emptyCount_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "app/command_menu.h"
+#include "app/error_handler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/error_trap.h"
+#include "runtime/error_trap.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
 #include "support/recording_speaker.h"
@@ -43,9 +44,10 @@ class CommandMenuTest : public ::testing::Test {
   testing::ConsoleFixture f;
   testing::RecordingSpeaker speaker;
   testing::MemoryDos dos;
-  ErrorTrap trap{f.console, dos, speaker};
   ResponseTable table;
   TableFile files{table, f.console, speaker, dos, trap};
+  ProgramErrorHandler handler{f.console, dos, speaker, files.state()};
+  ErrorTrap trap{f.console, handler};
   CommandMenu menu{f.console, speaker, table, files, trap};
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "host/screen/screen.h"
+#include "runtime/console.h"
+#include "runtime/screen.h"
 #include "support/help_pages.h"
 #include "speech/speaker.h"
 
@@ -42,8 +42,8 @@ class PageCamera : public Keyboard {
 class WitnessSpeaker : public Speaker {
  public:
   explicit WitnessSpeaker(const Screen& screen) : screen_(screen) {}
-  void Speak(std::string& phrase) override {
-    phrases.push_back(phrase);
+  void Speak(std::string_view phrase) override {
+    phrases.emplace_back(phrase);
     screenWhileSpeaking = ScreenRows(screen_);
   }
   std::vector<std::string> phrases;

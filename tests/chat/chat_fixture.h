@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/error_trap.h"
-#include "app/program_exit.h"
+#include "app/error_handler.h"
+#include "app/help.h"
+#include "runtime/error_trap.h"
+#include "runtime/program_exit.h"
 #include "chat/chat_loop.h"
+#include "table/table_file.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
 #include "support/recording_speaker.h"
@@ -23,7 +26,7 @@ using Lines = std::vector<std::string>;
 // Records the phrases; the one phrase named fails once with a DOS error instead.
 class FaultySpeaker : public RecordingSpeaker {
  public:
-  void Speak(std::string& phrase) override {
+  void Speak(std::string_view phrase) override {
     if (phrase == failOn) {
       failOn.reset();
       throw DosError(failWith);
@@ -74,8 +77,10 @@ class ChatTest : public ::testing::Test {
   ConsoleFixture f;
   FaultySpeaker speaker;
   MemoryDos dos;
-  ErrorTrap trap{f.console, dos, speaker};
-  ChatLoop chat{f.console, speaker, trap, dos};
+  TableFileState tableFile;
+  ProgramErrorHandler handler{f.console, dos, speaker, tableFile};
+  ErrorTrap trap{f.console, handler};
+  ChatLoop chat{f.console, speaker, trap, dos, [this] { ShowHelp(f.console, speaker); }};
 };
 
 }  // namespace votri::testing

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/files.h"
 #include "support/run_program.h"
 #include "support/temp_drive.h"
 #include "support/words_file.h"
@@ -31,7 +32,7 @@ void ExpectFilledFrom(const fs::path& bank, const fs::path& drive) {
     if (!entry.is_regular_file()) continue;
     ++files;
     const fs::path copy = drive / fs::relative(entry.path(), bank);
-    EXPECT_EQ(testing::FileContents(copy), testing::FileContents(entry.path())) << copy;
+    EXPECT_EQ(testing::FileBytes(copy), testing::FileBytes(entry.path())) << copy;
   }
   EXPECT_GT(files, 2);
 }
@@ -94,30 +95,42 @@ TEST_F(DriveC, ALaterRunKeepsTheDefaultFolderAsItIs) {
 }
 
 // --drive-c comes before $VOTRI_DRIVE_C, which comes before the default; a folder named
-// either way is used as it is, never made or filled.
+// either way is used as it is, never made or filled. A drive without its COMPILER folder
+// stops at start-up with "Path not found", and then one line on stderr says how to fill it;
+// a --drive-c folder that does not exist is a wrong argument.
 TEST_F(DriveC, TheOptionComesFirstThenTheVariableThenTheDefault) {
   const std::string good = Drive("good").string();
   const std::string empty = EmptyFolder("empty").string();
   const std::string missing = (scratch.root() / "missing").string();
   const fs::path defaultFolder = home.root() / ".local/share/votri/C";
+  const std::string fill = "cp -rn '" + (kVoiceBank / ".").string() + "' ";
+  const std::string emptyHint = "votri: the drive C: folder '" + empty +
+                                "' has no COMPILER folder; to fill it: " + fill + "'" + empty + "'\n";
+  const std::string missingHint = "votri: the drive C: folder '" + missing +
+                                  "' does not exist; to make it and fill it: mkdir -p '" +
+                                  missing + "' && " + fill + "'" + missing + "'\n";
   const struct {
     std::vector<std::string> args;
     std::vector<std::string> env;
-    bool starts;
+    int status;
+    std::string out;
+    std::string err;
   } cases[] = {
-      {{"--drive-c", good}, {"VOTRI_DRIVE_C=" + empty}, true},
-      {{"--drive-c", empty}, {"VOTRI_DRIVE_C=" + good}, false},
-      {{"--drive-c", missing}, {}, false},
-      {{}, {"VOTRI_DRIVE_C=" + good}, true},
-      {{}, {"VOTRI_DRIVE_C=" + empty}, false},
-      {{}, {"VOTRI_DRIVE_C=" + missing}, false},
+      {{"--drive-c", good}, {"VOTRI_DRIVE_C=" + empty}, 0, kReady, ""},
+      {{"--drive-c", empty}, {"VOTRI_DRIVE_C=" + good}, 1, kPathNotFound, emptyHint},
+      {{"--drive-c", missing}, {}, 2, "", "votri: --drive-c '" + missing + "': no such folder\n"},
+      {{"--drive-c=" + missing}, {}, 2, "", "votri: --drive-c '" + missing + "': no such folder\n"},
+      {{}, {"VOTRI_DRIVE_C=" + good}, 0, kReady, ""},
+      {{}, {"VOTRI_DRIVE_C=" + empty}, 1, kPathNotFound, emptyHint},
+      {{}, {"VOTRI_DRIVE_C=" + missing}, 1, kPathNotFound, missingHint},
   };
   for (const auto& c : cases) {
     const RunResult r = Run(c.args, "", c.env);
-    const std::string name = (c.args.empty() ? "" : c.args[1]) + " / " +
+    const std::string name = (c.args.empty() ? "" : c.args.back()) + " / " +
                              (c.env.empty() ? "" : c.env[0]);
-    EXPECT_EQ(r.status, c.starts ? 0 : 1) << name;
-    EXPECT_TRUE(r.out.ends_with(c.starts ? kReady : kPathNotFound)) << name << "\n" << r.out;
+    EXPECT_EQ(r.status, c.status) << name;
+    EXPECT_TRUE(r.out.ends_with(c.out)) << name << "\n" << r.out;
+    EXPECT_EQ(r.err, c.err) << name;
     EXPECT_TRUE(fs::is_empty(empty)) << name;
     EXPECT_FALSE(fs::exists(missing)) << name;
     EXPECT_FALSE(fs::exists(defaultFolder)) << name;
@@ -125,6 +138,21 @@ TEST_F(DriveC, TheOptionComesFirstThenTheVariableThenTheDefault) {
   // An empty variable counts as not set: the default folder is made.
   EXPECT_EQ(Run({}, "", {"VOTRI_DRIVE_C="}).out, kReady);
   EXPECT_TRUE(fs::exists(defaultFolder / "compiler" / "Words.dat"));
+}
+
+// The default folder whose COMPILER folder was deleted gets the voice bank's again, and
+// the user's own files stay.
+TEST_F(DriveC, TheDefaultFolderIsFilledAgainWhenItsCompilerFolderIsGone) {
+  ASSERT_EQ(Run({}, "").status, 0);
+  const fs::path folder = home.root() / ".local/share/votri/C";
+  fs::remove_all(folder / "compiler");
+  std::ofstream(folder / "MINE.DAT", std::ios::binary) << "HELLO,THERE\r\n";
+  const RunResult r = Run({}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kReady);
+  EXPECT_EQ(r.err, "");
+  ExpectFilledFrom(kVoiceBank, folder);
+  EXPECT_EQ(testing::FileBytes(folder / "MINE.DAT"), "HELLO,THERE\r\n");
 }
 
 // DOS names match the folder's names whatever their case; a new file gets the case typed.
@@ -141,7 +169,7 @@ TEST_F(DriveC, NamesMatchWithoutRegardToCase) {
   EXPECT_NE(r.out.find("hello\n\nIt took  1 thought cycles to determine that\n\nTHERE.\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(testing::FileContents(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
+  EXPECT_EQ(testing::FileBytes(drive / "COMPILER" / "New.dat"), "HELLO,THERE\r\n");
 }
 
 // The installed tree: the program in bin/ and the voice bank in share/votri/, from which a

@@ -169,7 +169,7 @@ std::string Samples(const std::string& wave) { return wave.substr(44, Field32(wa
 // a header completed however the program ended.
 TEST_F(HostTest, TheSoundCaptureIsCompletedHoweverTheProgramEnds) {
   UseWords({}, "\"HELLO\",\"aa\"\r\n");
-  const std::string a = Samples(testing::FileContents(drive.root() / "compiler" / "a.wav"));
+  const std::string a = Samples(testing::FileBytes(drive.root() / "compiler" / "a.wav"));
   ASSERT_FALSE(a.empty());
   const std::filesystem::path capture = drive.root() / "capture.wav";
   std::vector<std::string> options = testing::StreamOptions(drive.root());
@@ -189,7 +189,7 @@ TEST_F(HostTest, TheSoundCaptureIsCompletedHoweverTheProgramEnds) {
     const RunResult r = c.signal ? RunProgram(options, c.input, *c.signal, {}, 20)
                                  : RunProgram(options, c.input, {}, 20);
     EXPECT_EQ(r.status, c.status) << c.name;
-    const std::string wave = testing::FileContents(capture);
+    const std::string wave = testing::FileBytes(capture);
     ASSERT_GE(wave.size(), 44u) << c.name;
     EXPECT_EQ(Field32(wave, 4), wave.size() - 8) << c.name;
     EXPECT_EQ(Field32(wave, 40), wave.size() - 44) << c.name;

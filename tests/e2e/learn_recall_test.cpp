@@ -94,7 +94,7 @@ TEST_F(LearnRecall, PortLineFollowsBlaster) {
 TEST_F(LearnRecall, HelpAndVersionAndBadOptions) {
   auto r = RunProgram({"--help"}, "");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("usage: votri"), std::string::npos);
+  EXPECT_EQ(r.out.rfind("Usage: votri [OPTION]...\n", 0), 0u);
   r = RunProgram({"--version"}, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("votri ", 0), 0u);

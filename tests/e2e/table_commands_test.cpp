@@ -19,15 +19,18 @@
 #include "support/temp_drive.h"
 #include "support/words_file.h"
 #include "table/response_table.h"
+#include "support/files.h"
+#include "support/program_texts.h"
 
 namespace votri {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
 
 constexpr std::string_view kStartUp = testing::kStartUpText;
 constexpr std::string_view kPrompt = testing::kMenuPrompt;
-constexpr std::string_view kPause = "Press (almost) any key to continue...\n";
+const std::string kPause = std::string(testing::kPausePrompt) + "\n";
 constexpr std::string_view kNoSpace =
     "Sorry, but there is no space available in the array.\n"
     "Try saving your data, stopping this program, resizing\"ArraySize%\",\n"
@@ -157,10 +160,6 @@ class TableCommands : public ::testing::Test {
   }
   void WriteTable(const std::string& name, std::string_view bytes) const {
     std::ofstream(TablePath(name), std::ios::binary) << bytes;
-  }
-  static std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   // The run's output after the start-up lines, which every run shares. Every scenario
@@ -316,7 +315,7 @@ TEST_F(TableCommands, SaveWritesSlotOrderAndALoadIntoAnEmptyTableReproducesIt) {
   const std::string save =
       Typed("save") + "Name of file to save data to:? saved\n" + std::string(kPrompt);
   EXPECT_EQ(Tail(first, save.size()), save);
-  EXPECT_EQ(ReadBytes(TablePath("saved")),
+  EXPECT_EQ(FileBytes(TablePath("saved")),
             "WHO ARE YOU,WELL\r\nHOW ARE YOU,FINE\r\nHELLO,GREETINGS\r\n\xE9T\xE9,CAF\xE9\r\n"
             "abc,def\r\n");
 
@@ -341,7 +340,7 @@ TEST_F(TableCommands, ACommaInAResponseShiftsTheFieldsOnTheWayBack) {
   // and is not saved.
   Run("how are you\nfine\nwho are you\n\"well, so\"\nhello\ngreetings\nhi\nok\nhi\nd\n"
       "save\nshifted\n");
-  EXPECT_EQ(ReadBytes(TablePath("shifted")),
+  EXPECT_EQ(FileBytes(TablePath("shifted")),
             "HOW ARE YOU,FINE\r\nWHO ARE YOU,WELL, SO\r\nHELLO,GREETINGS\r\n");
 
   // Read back, SO takes HELLO as its Response and GREETINGS is an Input with nothing
@@ -439,7 +438,7 @@ TEST_F(TableCommands, ADiskFullDuringASaveKeepsTheOldFile) {
                 "Press any key to quit....\n" +
                 std::string(kEmptyChatTurn) + Typed("load") + "Name of file to load:? old\n" +
                 std::string(kPrompt));
-  EXPECT_EQ(ReadBytes(TablePath("old")), "OLD,FILE\r\n");
+  EXPECT_EQ(FileBytes(TablePath("old")), "OLD,FILE\r\n");
   for (const auto& entry : fs::directory_iterator(drive() / "compiler"))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
@@ -462,7 +461,7 @@ TEST_F(TableCommands, NamesClimbingOutOfTheFolderStayOnTheDrive) {
   const std::string out = Run("load\n..\\..\\secret\nsort\n" + Keys(1) + "save\n../../../copy\n");
   EXPECT_NE(out.find(SortRow(0, "IN", "SIDE", 499)), std::string::npos) << out;
   EXPECT_EQ(out.find("OUT"), std::string::npos);
-  EXPECT_EQ(ReadBytes(drive() / "copy.dat"), "IN,SIDE\r\n");
+  EXPECT_EQ(FileBytes(drive() / "copy.dat"), "IN,SIDE\r\n");
   EXPECT_FALSE(fs::exists(outside.root() / "copy.dat"));
 }
 

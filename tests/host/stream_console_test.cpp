@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/console.h"
-#include "app/program_exit.h"
+#include "runtime/console.h"
+#include "runtime/program_exit.h"
 
 namespace votri {
 namespace {

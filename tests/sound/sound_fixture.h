@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 #include "sound/sound_card.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
+#include "support/wave_file.h"
 
 namespace votri::testing {
 
@@ -70,34 +71,6 @@ class TickingDos : public MemoryDos {
     return now;
   }
   double tick = 0.055;
-};
-
-// A RIFF/WAVE file as the voice bank holds them, with the parts a test wants changed.
-struct WaveFile {
-  std::string tags[4] = {"RIFF", "WAVE", "fmt ", "data"};
-  std::int32_t formatSize = 16;
-  std::int16_t channels = 1;
-  std::int32_t sampleRate = 11025;
-  std::int32_t byteRate = 11025;
-  std::int16_t bitsPerSample = 8;
-  std::string extraFormat;         // bytes after the 16 format bytes
-  std::string beforeData;          // whole chunks between the format and data chunks
-  std::optional<std::int32_t> dataLength;  // the stored length; the samples' by default
-  std::string samples = std::string(100, '\x80');
-
-  std::string Bytes() const {
-    std::string body = tags[1] + tags[2] + Le(formatSize, 4) + Le(1, 2) + Le(channels, 2) +
-                       Le(sampleRate, 4) + Le(byteRate, 4) + Le(channels, 2) +
-                       Le(bitsPerSample, 2) + extraFormat + beforeData + tags[3] +
-                       Le(dataLength.value_or(static_cast<std::int32_t>(samples.size())), 4) +
-                       samples;
-    return tags[0] + Le(static_cast<std::int32_t>(body.size()), 4) + body;
-  }
-  static std::string Le(std::int64_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-    return out;
-  }
 };
 
 struct SoundFixture : ::testing::Test {

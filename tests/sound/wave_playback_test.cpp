@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "host/pc/pc.h"
+#include "support/files.h"
 
 namespace votri::testing {
 namespace {
@@ -237,8 +238,7 @@ TEST(CaptureTest, HoldsEveryDataByteOfEveryFileAtTheFirstRate) {
     card.PlayWave("a.wav");
     card.PlayWave("b.wav");
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string captured{std::istreambuf_iterator<char>(in), {}};
+  const std::string captured = FileBytes(path);
   ASSERT_EQ(captured.size(), 44u + 7063u + 1u);
   EXPECT_EQ(WaveFile::Le(12658, 4), captured.substr(24, 4));
   EXPECT_EQ(WaveFile::Le(7063, 4), captured.substr(40, 4));

@@ -66,10 +66,8 @@ TEST_F(SpeakingTest, EachWordIsPlayedAndFollowedByThePause) {
   EXPECT_EQ(screen.keys.taken(), 0);  // nothing was taught
 }
 
-TEST_F(SpeakingTest, CallersTextIsUpperCased) {
-  std::string phrase = "hello Faster.";
-  speech.Speak(phrase);
-  EXPECT_EQ(phrase, "HELLO FASTER.");
+TEST_F(SpeakingTest, WordsAreLookedUpUpperCased) {
+  EXPECT_EQ(Spoken("hello Hello"), Spoken("HELLO HELLO"));
 }
 
 // A word not in the list is taught under its lower-case name and not spoken; the pause

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 #include "speech_fixture.h"
 #include "support/teaching_screen.h"

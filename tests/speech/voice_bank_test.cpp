@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "host/dos/drive.h"
 #include "sound/wave_header.h"
 #include "speech/speech.h"
@@ -19,6 +19,7 @@
 #include "support/memory_dos.h"
 #include "support/recording_wave_player.h"
 #include "support/temp_drive.h"
+#include "support/files.h"
 
 namespace votri::testing {
 namespace {
@@ -28,10 +29,6 @@ namespace fs = std::filesystem;
 const fs::path kBank = fs::path(VOTRI_SOURCE_DIR) / "data" / "compiler";
 const fs::path kPhrases = fs::path(VOTRI_SOURCE_DIR) / "tools" / "voice_phrases.txt";
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The phrases as the program passes them to its speech; # lines are comments.
 std::vector<std::string> Phrases() {
@@ -82,7 +79,7 @@ InstalledVoice* VoiceBankTest::voice = nullptr;
 
 TEST_F(VoiceBankTest, BothCopiesOfTheListAreTheSameAndHoldTheGeneralVocabulary) {
   // Not EXPECT_EQ: a difference report of two 2 MB texts would not end.
-  EXPECT_TRUE(Bytes(kBank / "Words.dat") == Bytes(kBank / "SPKFILES" / "Words.dat"))
+  EXPECT_TRUE(FileBytes(kBank / "Words.dat") == FileBytes(kBank / "SPKFILES" / "Words.dat"))
       << "the two copies of Words.dat differ";
   EXPECT_GT(speech.wordList().entries(), 100000);
   for (const char* word : {"HELLO", "KITCHEN", "WEATHER", "ZEBRA", "YESTERDAY'S"})
@@ -129,7 +126,7 @@ TEST_F(VoiceBankTest, EveryCodeOfTheListNamesASoundFileOfTheBank) {
 // Plain 44-byte header, 8-bit mono at 11025 per second, starting and ending at silence.
 TEST(VoiceBankFilesTest, EverySoundIsAPlainWaveFileThatStartsAndEndsAtSilence) {
   for (const std::string& name : SoundFiles()) {
-    const std::string bytes = Bytes(kBank / name);
+    const std::string bytes = FileBytes(kBank / name);
     MemoryDos dos;
     dos.SetFile(name, bytes);
     const WaveHeader header = ReadWaveHeader(dos, name);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "host/screen/screen.h"
+#include "runtime/console.h"
+#include "runtime/screen.h"
 #include "support/scripted_keyboard.h"
 
 namespace votri::testing {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/program_texts.h"
+
 namespace votri::testing {
 
 inline const std::vector<std::string>& HelpPageOne() {
@@ -39,6 +41,5 @@ inline const std::vector<std::string>& HelpPageTwo() {
 }
 
 inline constexpr const char* kHelpSentence = "JUST CHAT WITH ME OR TYPE STOP THEN EXIT TO END";
-inline constexpr const char* kPausePrompt = "Press (almost) any key to continue...";
 
 }  // namespace votri::testing

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri::testing {
 

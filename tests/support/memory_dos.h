@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 
 namespace votri::testing {
 

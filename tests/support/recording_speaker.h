@@ -1,20 +1,17 @@
 #pragma once
-// A voice that only writes down the phrases it is given, in order, and upper-cases the
-// caller's text as the real one does.
+// A voice that only writes down the phrases it is given, in order, upper-cased as the real
+// one speaks them.
 #include <string>
 #include <vector>
 
-#include "app/console.h"
+#include "runtime/console.h"
 #include "speech/speaker.h"
 
 namespace votri::testing {
 
 class RecordingSpeaker : public Speaker {
  public:
-  void Speak(std::string& phrase) override {
-    phrase = UpperCase(phrase);
-    phrases.push_back(phrase);
-  }
+  void Speak(std::string_view phrase) override { phrases.push_back(UpperCase(phrase)); }
   std::vector<std::string> phrases;
 };
 

@@ -154,10 +154,6 @@ std::vector<std::string> StreamOptions(const std::filesystem::path& drive) {
   return {"--drive-c", drive.string(), "--console", "stream", "--audio", "none"};
 }
 
-std::string FileContents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void PrepareDrive(const std::filesystem::path& root, const std::string& words) {
   namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 namespace votri::testing {
 
 struct RunResult {
@@ -55,8 +57,6 @@ inline constexpr const char* kStartUpText =
 // The command menu's prompt, after the empty line that comes before it.
 inline constexpr const char* kMenuPrompt = "\nName/Help/Dump/Sort/Load/Save/Analyse/Stop? ";
 
-// The whole content of a file, as bytes; empty when it cannot be read.
-std::string FileContents(const std::filesystem::path& file);
 
 // A drive C holding compiler/Words.dat (and its SPKFILES copy) with the given content and
 // the project's sound files, so that the program can start and speak.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/screen/keyboard.h"
+#include "runtime/keyboard.h"
 
 namespace votri::testing {
 

@@ -6,7 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,14 +25,11 @@ TempDrive::~TempDrive() {
 }
 
 void TempDrive::Write(const fs::path& relative, std::string_view bytes) const {
-  fs::path path = root_ / relative;
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  WriteFileBytes(root_ / relative, bytes);
 }
 
 std::string TempDrive::Read(const fs::path& relative) const {
-  std::ifstream file(root_ / relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return FileBytes(root_ / relative);
 }
 
 bool TempDrive::Exists(const fs::path& relative) const {

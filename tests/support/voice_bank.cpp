@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri::testing {
 namespace {
@@ -51,11 +51,6 @@ std::vector<std::string> Fields(const std::string& text) {
 
 }  // namespace
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string SoundData(const std::vector<std::string>& names) {
   std::string data;

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace votri::testing {
+#include "support/files.h"
 
-std::string FileBytes(const std::filesystem::path& path);
+namespace votri::testing {
 
 // The data bytes of sound files of data/compiler, each taken after its 44-byte header,
 // one after the other.

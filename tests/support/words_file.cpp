@@ -3,7 +3,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/console.h"
+#include "runtime/console.h"
 
 namespace votri::testing {
 

@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "runtime/program_exit.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -59,7 +61,7 @@ TEST_F(TableFileDriveTest, SaveAndLoadRoundTripLeaveOnlyTheTableFile) {
   other.folder.Write("compiler/talk.dat", folder.Read("compiler/Talk.dat"));
   other.keys.TypeLine("TALK");
   other.keys.Type("k");
-  EXPECT_THROW(other.file.LoadTable(other.command), AbandonToChat);  // "three" has no Response
+  EXPECT_THROW(other.LoadTable(), AbandonToChat);  // "three" has no Response
   EXPECT_EQ(other.table.at(0).response, "ONE");
   other.folder.Write("compiler/talk.dat", "THREE,3\r\n");
   other.Load("TALK");  // the channel was released
@@ -101,7 +103,7 @@ TEST_F(TableFileDriveTest, TypedNamesStayInsideTheDrive) {
   keys.TypeLine("..\\..\\..\\..\\etc\\passwd");
   keys.Type("k");
   file.SaveTable();
-  EXPECT_EQ(trap.fileName, "c:\\compiler\\..\\..\\..\\..\\etc\\passwd.dat");
+  EXPECT_EQ(file.state().name, "c:\\compiler\\..\\..\\..\\..\\etc\\passwd.dat");
   EXPECT_EQ(Count("Could not be found/created."), 1);
   EXPECT_FALSE(fs::exists(folder.root().parent_path() / "etc" / "passwd.dat"));
   EXPECT_FALSE(fs::exists("/etc/passwd.dat"));
@@ -128,7 +130,7 @@ TEST_F(TableFileDriveTest, LinkOutOfTheDriveIsRefused) {
   fs::create_symlink(outside.root() / "secret.dat", folder.root() / "compiler" / "leak.dat");
   keys.TypeLine("leak");
   keys.Type("k");
-  EXPECT_THROW(file.LoadTable(command), AbandonToChat);
+  EXPECT_THROW(LoadTable(), AbandonToChat);
   EXPECT_EQ(Count("You had an Error # 70 "), 1);
   EXPECT_EQ(UsedSlots(), 0);
   EXPECT_EQ(outside.Read("secret.dat"), "SECRET,DATA\r\n");

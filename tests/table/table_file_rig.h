@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/error_trap.h"
+#include "app/error_handler.h"
+#include "runtime/error_trap.h"
 #include "table/table_file.h"
 #include "table/table_fixture.h"
 
@@ -22,7 +23,18 @@ struct FileRig : TableFixture {
   }
   void Load(const std::string& name) {
     keys.TypeLine(name);
-    file.LoadTable(command);
+    LoadTable();
+  }
+  // LOAD as the menu runs it: the command becomes the last Input read, also when the load
+  // is abandoned.
+  void LoadTable() {
+    try {
+      file.LoadTable();
+    } catch (...) {
+      if (file.lastInput()) command = *file.lastInput();
+      throw;
+    }
+    if (file.lastInput()) command = *file.lastInput();
   }
   // Every slot used except the given ones, which are left empty.
   void FillExcept(std::initializer_list<int> empty) {
@@ -42,8 +54,9 @@ struct FileRig : TableFixture {
   }
 
   DosType dos;
-  ErrorTrap trap{console, dos, speaker};
   TableFile file{table, console, speaker, dos, trap};
+  ProgramErrorHandler handler{console, dos, speaker, file.state()};
+  ErrorTrap trap{console, handler};
   std::string command = "LOAD";
 };
 

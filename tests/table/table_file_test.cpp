@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/program_exit.h"
+
 #include <algorithm>
 
 #include "support/memory_dos.h"
@@ -45,8 +47,8 @@ TEST_F(TableFileTest, SaveWritesUsedSlotsInSlotOrderByteForByte) {
   EXPECT_EQ(Lines(), std::vector<std::string>{"Name of file to save data to:? talk"});
   EXPECT_EQ(speaker.phrases, std::vector<std::string>{"SAVEING DATA"});
   EXPECT_FALSE(trap.armed());
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
-  EXPECT_EQ(trap.fileName, kTalk);
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
+  EXPECT_EQ(file.state().name, kTalk);
 }
 
 TEST_F(TableFileTest, EmptyTableSavesAnEmptyFileAndEmptyNameMakesDotDat) {
@@ -54,7 +56,7 @@ TEST_F(TableFileTest, EmptyTableSavesAnEmptyFileAndEmptyNameMakesDotDat) {
   Save("talk");
   EXPECT_EQ(dos.File(kTalk), "");
   Save("");
-  EXPECT_EQ(trap.fileName, "c:\\compiler\\.dat");
+  EXPECT_EQ(file.state().name, "c:\\compiler\\.dat");
   EXPECT_EQ(dos.File("c:\\compiler\\.dat"), "");
 }
 
@@ -69,9 +71,9 @@ TEST_F(TableFileTest, SaveIntoAMissingFolderReportsAndWritesNothing) {
                          "A file you wanted to process, c:\\compiler\\talk.dat",
                          "Could not be found/created.", kPause}));
   EXPECT_EQ(speaker.phrases, (std::vector<std::string>{"SAVEING DATA", "FILE ERROR"}));
-  EXPECT_FALSE(trap.fileOk);
+  EXPECT_FALSE(file.state().ok);
   EXPECT_FALSE(trap.armed());
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
 }
 
 TEST_F(TableFileTest, FullDiskAbandonsTheSaveAndKeepsTheOldFile) {
@@ -83,7 +85,7 @@ TEST_F(TableFileTest, FullDiskAbandonsTheSaveAndKeepsTheOldFile) {
   keys.Type("k");
   EXPECT_THROW(file.SaveTable(), AbandonToChat);
   EXPECT_EQ(dos.File(kTalk), "HI,OLD\r\n");
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
   EXPECT_TRUE(trap.armed());
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
@@ -107,7 +109,7 @@ TEST_F(TableFileTest, FailedLineDropsTheNewFile) {
   file.SaveTable();
   EXPECT_EQ(Count("Could not be found/created."), 2);  // one report for each line
   EXPECT_EQ(dos.File(kTalk), "HI,OLD\r\n");
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
   EXPECT_FALSE(trap.armed());
 }
 
@@ -119,7 +121,7 @@ TEST_F(TableFileTest, SaveRefusedByAReadOnlyFolderLeavesNothing) {
   EXPECT_THROW(rig.file.SaveTable(), AbandonToChat);
   EXPECT_EQ(rig.Count("You had an Error # 70 "), 1);
   EXPECT_FALSE(rig.dos.File(kTalk).has_value());
-  EXPECT_FALSE(rig.dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(rig.dos.IsOpen(kTableChannel));
 }
 
 TEST_F(TableFileTest, LoadPlacesEntriesThroughTheLookupAsRead) {
@@ -133,7 +135,7 @@ TEST_F(TableFileTest, LoadPlacesEntriesThroughTheLookupAsRead) {
   EXPECT_EQ(Lines(), std::vector<std::string>{"Name of file to load:? talk"});
   EXPECT_TRUE(speaker.phrases.empty());
   EXPECT_FALSE(trap.armed());
-  EXPECT_FALSE(dos.IsOpen(ErrorTrap::kTableChannel));
+  EXPECT_FALSE(dos.IsOpen(kTableChannel));
 }
 
 TEST_F(TableFileTest, ReloadUpdatesEveryEntryAndAddsNothing) {
@@ -199,13 +201,13 @@ TEST_F(TableFileTest, FileEndingAfterAnInputAbandonsTheLoad) {
     rig.dos.SetFile(kTalk, c.bytes);
     rig.keys.TypeLine("talk");
     rig.keys.Type("k");
-    EXPECT_THROW(rig.file.LoadTable(rig.command), AbandonToChat);
+    EXPECT_THROW(rig.LoadTable(), AbandonToChat);
     EXPECT_EQ(rig.command, c.lastInput);
     EXPECT_EQ(rig.UsedSlots(), c.stored);
     EXPECT_EQ(rig.Count("You had an Error # 62 "), 1);
     EXPECT_EQ(rig.speaker.phrases, (std::vector<std::string>{"THERE WAS AN ERROR", "GOOD BYE"}));
     EXPECT_TRUE(rig.trap.armed());
-    EXPECT_FALSE(rig.dos.IsOpen(ErrorTrap::kTableChannel));
+    EXPECT_FALSE(rig.dos.IsOpen(kTableChannel));
 
     // The channel was released: a later load opens the file again.
     rig.dos.SetFile(kTalk, "Z,9\r\n");
@@ -218,7 +220,7 @@ TEST_F(TableFileTest, FileEndingAfterAnInputAbandonsTheLoad) {
 TEST_F(TableFileTest, MissingFileIsReportedAndNothingChanges) {
   keys.TypeLine("nothere");
   keys.Type("k");
-  file.LoadTable(command);
+  LoadTable();
   EXPECT_EQ(Lines(),
             (std::vector<std::string>{"Name of file to load:? nothere", "ErrorHandler Says....",
                                       "A file you wanted to process, c:\\compiler\\nothere.dat",
@@ -237,7 +239,7 @@ TEST_F(TableFileTest, StopAsLastInputIsLeftInTheCommand) {
 TEST_F(TableFileTest, NoEmptySlotGivesTheNoticeOnly) {
   FillExcept({});
   table.at(5).input = ResponseTable::kDeletedMark;
-  file.LoadTable(command);
+  LoadTable();
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "Sorry, but there is no space available in the array.",
                          "Try saving your data, stopping this program, resizing\"ArraySize%\",",
@@ -255,7 +257,7 @@ TEST_F(TableFileTest, LastFreeSlotUsedEndsTheLoadWithTheFilledMessages) {
     rig.dos.SetFile(kTalk, bytes);
     rig.keys.TypeLine("talk");
     rig.keys.Type("k");
-    rig.file.LoadTable(rig.command);
+    rig.LoadTable();
     EXPECT_TRUE(rig.keys.empty());
     EXPECT_EQ(rig.table.at(316).input, "HI");
     EXPECT_EQ(rig.command, "HI");  // MORE is never read
@@ -267,7 +269,7 @@ TEST_F(TableFileTest, LastFreeSlotUsedEndsTheLoadWithTheFilledMessages) {
                   "Try saving your data, stopping this program, resizing\"ArraySize%\",",
                   "reloading the saved data, and then retry this load.", kPause}));
     EXPECT_FALSE(rig.trap.armed());
-    EXPECT_FALSE(rig.dos.IsOpen(ErrorTrap::kTableChannel));
+    EXPECT_FALSE(rig.dos.IsOpen(kTableChannel));
   }
 }
 
@@ -278,7 +280,7 @@ TEST_F(TableFileTest, FullPathDuringALoadOffersADumpAndStops) {
   keys.TypeLine("what");
   keys.TypeLine("n");
   KeysForPauses(2);
-  file.LoadTable(command);
+  LoadTable();
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(command, "HI");
   EXPECT_TRUE(table.IsEmpty(0));

@@ -8,10 +8,11 @@
 #include "support/console_fixture.h"
 #include "support/recording_speaker.h"
 #include "table/response_table.h"
+#include "support/program_texts.h"
 
 namespace votri::testing {
 
-inline constexpr const char* kPause = "Press (almost) any key to continue...";
+inline constexpr const char* kPause = kPausePrompt;
 
 struct TableFixture : ConsoleFixture {
   // Every line of text placed so far (a last unfinished line included).

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "host/dos/error_numbers.h"
+#include "runtime/error_numbers.h"
 
 namespace votri {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 #include "host/dos/dos_clock.h"
 #include "host/dos/drive_paths.h"
 #include "host/dos/environment.h"

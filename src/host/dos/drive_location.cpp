@@ -1,8 +1,10 @@
 #include "host/dos/drive_location.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,37 @@ fs::path DataHome(const EnvironmentLookup& environment) {
   throw std::runtime_error(what + " " + path.string() + ": " + error.message());
 }
 
+// The entry of folder with that name, whatever its case, as DOS names match.
+std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
+  return std::nullopt;
+}
+
+// Copies each of the voice bank's own entries (its COMPILER folder) that folder lacks;
+// when a copy fails, removes what it made, so that the next run tries again. Nothing is
+// overwritten, and nothing happens when there is no voice bank.
+void AddMissingEntries(const fs::path& folder, const fs::path& voiceBank) {
+  std::error_code error;
+  std::vector<fs::path> made;
+  for (const auto& entry : fs::directory_iterator(voiceBank, error)) {
+    const std::string name = entry.path().filename().string();
+    if (FindEntry(folder, name)) continue;
+    made.push_back(folder / name);
+    fs::copy(entry.path(), made.back(), fs::copy_options::recursive, error);
+    if (error) {
+      std::error_code ignored;
+      for (const auto& path : made) fs::remove_all(path, ignored);
+      FailOn("cannot fill the drive C: folder", folder, error);
+    }
+  }
+}
+
 // A default folder made for the first time; removed again when it cannot be filled, so
 // that the next run tries once more.
 void CreateFilled(const fs::path& folder, const fs::path& voiceBank) {
@@ -39,11 +72,18 @@ void CreateFilled(const fs::path& folder, const fs::path& voiceBank) {
     FailOn("cannot create the drive C: folder", folder, error);
   }
   try {
-    FillFromVoiceBank(folder, voiceBank);
+    AddMissingEntries(folder, voiceBank);
   } catch (const std::runtime_error&) {
     fs::remove_all(folder, error);
     throw;
   }
+}
+
+// The path as one word for the shell.
+std::string ShellQuoted(const fs::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 }  // namespace
@@ -64,7 +104,15 @@ fs::path FindVoiceBank(const fs::path& executableFolder) {
 
 fs::path LocateDriveC(const std::optional<fs::path>& option, const EnvironmentLookup& environment,
                       const fs::path& voiceBank) {
-  if (option) return fs::absolute(*option);
+  if (option) {
+    std::error_code error;
+    const fs::file_status status = fs::status(*option, error);
+    if (!fs::is_directory(status)) {
+      throw BadDriveOption("--drive-c " + ShellQuoted(*option) +
+                           (fs::exists(status) ? ": not a folder" : ": no such folder"));
+    }
+    return fs::absolute(*option);
+  }
   if (std::optional<std::string> named = Setting(environment, "VOTRI_DRIVE_C")) {
     return fs::absolute(*named);
   }
@@ -75,15 +123,27 @@ fs::path LocateDriveC(const std::optional<fs::path>& option, const EnvironmentLo
     CreateFilled(folder, voiceBank);
   } else if (!fs::is_directory(status)) {
     throw std::runtime_error("drive C: " + folder.string() + " is not a folder");
+  } else {
+    AddMissingEntries(folder, voiceBank);
   }
   return folder;
 }
 
-void FillFromVoiceBank(const fs::path& folder, const fs::path& voiceBank) {
+std::optional<std::string> MissingCompilerHint(const fs::path& root, const fs::path& voiceBank) {
   std::error_code error;
-  fs::copy(voiceBank, folder, fs::copy_options::recursive | fs::copy_options::skip_existing,
-           error);
-  if (error) FailOn("cannot fill the drive C: folder", folder, error);
+  const std::optional<fs::path> compiler = FindEntry(root, "compiler");
+  if (compiler && fs::is_directory(*compiler, error)) return std::nullopt;
+  const std::string fill = "cp -rn " + ShellQuoted(voiceBank / ".") + " " + ShellQuoted(root);
+  const fs::file_status status = fs::status(root, error);
+  if (fs::exists(status) && !fs::is_directory(status)) {
+    return "votri: the drive C: folder " + ShellQuoted(root) + " is not a folder";
+  }
+  if (!fs::exists(status)) {
+    return "votri: the drive C: folder " + ShellQuoted(root) +
+           " does not exist; to make it and fill it: mkdir -p " + ShellQuoted(root) + " && " + fill;
+  }
+  return "votri: the drive C: folder " + ShellQuoted(root) +
+         " has no COMPILER folder; to fill it: " + fill;
 }
 
 }  // namespace votri

@@ -1,11 +1,13 @@
 #include "host/dos/drive_paths.h"
 
+#include "host/dos/errno_errors.h"
+
 #include <algorithm>
 #include <optional>
 #include <system_error>
 
-#include "host/dos/dos.h"
-#include "host/dos/error_numbers.h"
+#include "runtime/dos.h"
+#include "runtime/error_numbers.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "host/dos/error_numbers.h"
+#include "host/dos/errno_errors.h"
+#include "runtime/error_numbers.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::size_t kReadAhead = 64 * 1024;
 constexpr int kTempNameTries = 100;
-constexpr int kBadRecordNumber = 63;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 void Check(long result) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/dos/dos.h"
+#include "runtime/dos.h"
 #include "host/dos/drive_paths.h"
 #include "host/dos/system_calls.h"
 

@@ -41,6 +41,8 @@ class DmaController {
   // without auto-initialise masks itself.
   std::size_t ReadMemory(int channel, std::span<std::uint8_t> bytes);
   bool masked(int channel) const { return channels_[channel].masked; }
+  // True for this controller's status port, the one a driver reads while it waits.
+  bool IsStatusPort(std::uint16_t port) const { return RegisterAt(port) == kStatusCommand; }
 
  private:
   // The chip's registers, numbered as on its address lines.

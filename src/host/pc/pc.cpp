@@ -7,9 +7,6 @@
 namespace votri {
 namespace {
 
-constexpr std::uint16_t kFirstDmaStatus = kFirstDmaPorts.first + 8;
-constexpr std::uint16_t kSecondDmaStatus = kSecondDmaPorts.first + 8 * kSecondDmaPorts.stride;
-
 std::unique_ptr<SoundOutput> MakeOutput(AudioMode mode) {
   if (mode == AudioMode::None) return std::make_unique<SilentOutput>();
   std::string error;
@@ -31,7 +28,7 @@ Pc::~Pc() { Finish(); }
 
 std::uint8_t Pc::In(std::uint16_t port) {
   std::uint8_t value = Read(port);
-  const bool mayWait = port == kFirstDmaStatus || port == kSecondDmaStatus;
+  const bool mayWait = firstDma_.IsStatusPort(port) || secondDma_.IsStatusPort(port);
   if (mayWait && whileWaiting_) whileWaiting_();
   card_.Run(mayWait);
   return value;

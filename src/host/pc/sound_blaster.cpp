@@ -4,31 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "app/console.h"
-#include "sound/sound_card.h"
+#include "runtime/console.h"
+#include "runtime/blaster.h"
+#include "sound/sound_blaster_ports.h"
 
 namespace votri {
 namespace {
 
-constexpr std::uint8_t kResetAnswer = 0xAA;
+// A status port with its bit 7 set or clear; the other bits read as 1.
 constexpr std::uint8_t kStatusBitSet = 0xFF;
-constexpr std::uint8_t kStatusBitClear = 0x7F;
-
-enum DspCommand : std::uint8_t {
-  kSpeakerOn = 0xD1,
-  kSpeakerOff = 0xD3,
-  kSetTimeConstant = 0x40,
-  kSingleCycleOutput = 0x14,
-  kSetHighSpeedBlockSize = 0x48,
-  kHighSpeedSingleCycleOutput = 0x91,
-};
-
-enum MixerRegister : std::uint8_t {
-  kMixerReset = 0x00,
-  kOutputControl = 0x0E,
-  kMasterVolume = 0x22,
-};
-constexpr std::uint8_t kOutputStereo = 0x02;
+constexpr std::uint8_t kStatusBitClear = 0xFF & ~kDspStatusBit;
 
 std::size_t ArgumentCount(std::uint8_t command) {
   switch (command) {
@@ -111,7 +96,7 @@ void SoundBlaster::WriteReset(std::uint8_t value) {
     pendingLeft_.reset();
   } else if (dsp_.inReset) {
     dsp_.inReset = false;
-    dsp_.readData = kResetAnswer;
+    dsp_.readData = kDspResetAnswer;
     dsp_.dataAvailable = true;
   }
 }

@@ -35,16 +35,6 @@ class SoundBlaster {
   void Run(bool mayWait);
 
  private:
-  // Port offsets from the base.
-  enum Offset {
-    kMixerIndex = 0x4,
-    kMixerData = 0x5,
-    kDspReset = 0x6,
-    kDspReadData = 0xA,
-    kDspWrite = 0xC,  // read: write-buffer status
-    kDspReadStatus = 0xE,
-  };
-
   struct Dsp {
     bool inReset = false;
     bool dataAvailable = false;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "host/screen/keyboard.h"
-#include "host/screen/screen.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
 #include "host/screen/signals.h"
 
 namespace votri {

@@ -41,11 +41,10 @@ Readiness WaitForInput(int inputFd, int signalFd, std::optional<Clock::time_poin
     const int n = poll(fds, 2, MillisecondsUntil(deadline));
     if (n < 0 && errno == EINTR) continue;
     Readiness ready;
-    if (n < 0) return {true, true, false};  // no way to wait: treat the input as gone
+    if (n < 0) return {true, true};  // no way to wait: treat the input as gone
     if (n == 0) return ready;
     ready.input = (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
     ready.hungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    ready.signal = (fds[1].revents & POLLIN) != 0;
     return ready;
   }
 }

@@ -18,7 +18,6 @@ bool WriteAll(int fd, std::string_view bytes);
 struct Readiness {
   bool input = false;   // input can be read (or its end seen)
   bool hungUp = false;  // the other side is gone
-  bool signal = false;  // the signal pipe is readable
 };
 // Waits without spinning until the input or the signal pipe is readable, or the deadline
 // passes (without one, for as long as it takes; a past deadline only looks).

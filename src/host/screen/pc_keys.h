@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/screen/cp437.h"
-#include "host/screen/keyboard.h"
+#include "runtime/keyboard.h"
 
 namespace votri {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 
 namespace votri {
 namespace {

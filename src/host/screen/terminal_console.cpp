@@ -12,7 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/program_exit.h"
+#include "runtime/program_exit.h"
 #include "host/screen/pc_keys.h"
 
 namespace votri {

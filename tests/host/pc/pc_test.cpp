@@ -13,8 +13,12 @@
 #include <numeric>
 #include <vector>
 
+#include "support/files.h"
+
 namespace votri {
 namespace {
+
+using testing::FileBytes;
 
 constexpr std::uint32_t kBuffer = 0x2A514;
 
@@ -51,10 +55,6 @@ std::filesystem::path ScratchFile(const std::string& name) {
   return dir / name;
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::uint32_t Field(const std::string& bytes, std::size_t at, int width) {
   std::uint32_t value = 0;

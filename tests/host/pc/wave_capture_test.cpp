@@ -1,4 +1,6 @@
 #include "host/pc/wave_capture.h"
+#include "support/files.h"
+#include "support/wave_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +22,18 @@ std::string CaptureOf(const std::function<void(WaveCapture&)>& use) {
     WaveCapture capture(path.string());
     use(capture);
   }
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return testing::FileBytes(path);
 }
 
 std::string Header(std::uint32_t riffSize, int channels,
                    std::uint32_t rate, std::uint32_t data) {
-  auto le = [](std::uint32_t v, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(v >> 8 * i & 0xFF));
-    return s;
-  };
-  return "RIFF" + le(riffSize, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) +
-         le(rate, 4) + le(rate * channels, 4) + le(channels, 2) + le(8, 2) + "data" +
-         le(data, 4);
+  testing::WaveFile wave;
+  wave.channels = static_cast<std::int16_t>(channels);
+  wave.sampleRate = static_cast<std::int32_t>(rate);
+  wave.byteRate = static_cast<std::int32_t>(rate) * channels;
+  wave.riffLength = riffSize;
+  wave.dataLength = data;
+  return wave.Header();
 }
 
 TEST(WaveCaptureTest, KeepsTheBytesAtTheFirstFormatAndCompletesTheHeader) {
