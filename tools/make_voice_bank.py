@@ -35,25 +35,27 @@ DURATION_STRETCH = 0.8  # of flite's own durations: a brisk pace
 # phone names, between pauses): `cut` names the carrier's phones whose span is taken, in
 # order; `edge` moves the start and the end of that span outwards (ms; negative moves it
 # inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
-# shortened by dropping whole pitch periods spread over its length. `ref` ends with the carrier's vowel whose
-# loudness is brought to LOUDNESS before the cut, so that every vowel is equally loud and
-# every consonant keeps its natural level beside a vowel.
-def vowel(phone, dur, carrier=None):
+# shortened by dropping whole pitch periods spread over its length; `stretch`, when given,
+# the pace of its carrier instead of DURATION_STRETCH. `ref` ends with the carrier's vowel
+# whose loudness is brought to LOUDNESS before the cut, so that every vowel is equally
+# loud and every consonant keeps its natural level beside a vowel.
+def vowel(phone, dur, carrier=None, stretch=DURATION_STRETCH):
     return dict(carrier=carrier or f'hh {phone} hh ax', cut=[phone], ref=[phone],
+                edge=(-5, -5), dur=dur, stretch=stretch)
+
+
+def consonant(phone, dur=None, carrier=None, ref='ah'):
+    return dict(carrier=carrier or f'ax {phone} {ref}', cut=[phone], ref=[phone, ref],
                 edge=(0, 0), dur=dur)
 
 
-def consonant(phone, edge=(0, 0), dur=None, carrier=None, ref='ah'):
-    return dict(carrier=carrier or f'ax {phone} {ref}', cut=[phone], ref=[phone, ref],
-                edge=edge, dur=dur)
-
-
 UNITS = {
-    # vowels and diphthongs, between two h so that no consonant bends their formants
+    # vowels and diphthongs, between two h so that no consonant bends their formants,
+    # less the ends that the h still colours; the long 3 and 1 spoken slower
     'a': vowel('ax', 55, carrier='hh aa hh ax hh aa'),              # bAnanA
     'A': vowel('ae', 110),                                          # mAp
-    '3': vowel('ae', 150),                                          # bAd
-    '1': vowel('aa', 130),                                          # bOther
+    '3': vowel('ae', 150, stretch=1.0),                             # bAd
+    '1': vowel('aa', 130, stretch=1.0),                             # bOther
     '6': vowel('aa', 100),                                          # jOb
     '2': vowel('ey', 150),                                          # dAY
     '4': vowel('aw', 170),                                          # nOW
