@@ -39,7 +39,7 @@ DURATION_STRETCH = 0.8  # of flite's own durations: a brisk pace
 # the pace of its carrier instead of DURATION_STRETCH. `ref` ends with the carrier's vowel
 # whose loudness is brought to LOUDNESS before the cut, so that every vowel is equally
 # loud and every consonant keeps its natural level beside a vowel.
-def vowel(phone, dur, carrier=None, stretch=DURATION_STRETCH):
+def vowel(phone, dur, carrier=None, stretch=None):
     return dict(carrier=carrier or f'hh {phone} hh ax', cut=[phone], ref=[phone],
                 edge=(-5, -5), dur=dur, stretch=stretch)
 
@@ -230,7 +230,7 @@ def phoneme_span(phonemes, names, total, last_only=False):
 
 def make_unit(flite, unit):
     samples, phonemes = flite.synth_phones(unit['carrier'],
-                                           unit.get('stretch', DURATION_STRETCH))
+                                           unit.get('stretch') or DURATION_STRETCH)
     x = resample(samples, FLITE_VOICE_RATE, PLAY_RATE)
     scale = PLAY_RATE / FLITE_VOICE_RATE
     ref_start, ref_end = phoneme_span(phonemes, unit['ref'], len(samples), last_only=True)
