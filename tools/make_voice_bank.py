@@ -44,9 +44,9 @@ def vowel(phone, dur, carrier=None, stretch=None):
                 edge=(-5, -5), dur=dur, stretch=stretch)
 
 
-def consonant(phone, dur=None, carrier=None, ref='ah'):
+def consonant(phone, dur=None, carrier=None, ref='ah', stretch=None):
     return dict(carrier=carrier or f'ax {phone} {ref}', cut=[phone], ref=[phone, ref],
-                edge=(0, 0), dur=dur)
+                edge=(0, 0), dur=dur, stretch=stretch)
 
 
 UNITS = {
@@ -95,7 +95,7 @@ UNITS = {
     'N': consonant('ng', dur=70, carrier='s ih ng ax', ref='ax'),  # siNG
     'l': consonant('l', dur=65),
     'r': consonant('r', dur=70),
-    'w': consonant('w', dur=70),
+    'w': consonant('w', dur=70, stretch=1.0),                       # at the brisk pace too short
     'W': dict(carrier='ax w ah n', cut=['w', 'ah'], ref=['ah'], edge=(0, 0), dur=140),  # ONe
 }
 PAUSE_MS = 12            # the code 0
