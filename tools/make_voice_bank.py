@@ -379,7 +379,8 @@ def spell(phones, espeak_word):
         elif p == 'W' and nxt == 'AH' and strong[k]:
             codes.append('W')
         elif p in VOWELS:
-            codes.append(vowel_code(p, strong[k], nxt))
+            if not (p == 'AH' and not strong[k] and syllabic(phones, i)):
+                codes.append(vowel_code(p, strong[k], nxt))
             k += 1
             i += 1
             continue
@@ -390,6 +391,15 @@ def spell(phones, espeak_word):
         k += 1          # a glide joined with its vowel into one code
         i += 2
     return ''.join(codes)
+
+
+def syllabic(phones, i):
+    """Whether the vowel at i is how the dictionary writes a syllabic L or N at the end
+    of a word (bottle, button): after a consonant, before the last L, or before the last
+    N after T, D, S or Z. Its weak AH is then left out."""
+    if i != len(phones) - 2 or i == 0 or phones[i - 1] in VOWELS:
+        return False
+    return phones[-1] == 'L' or (phones[-1] == 'N' and phones[i - 1] in ('T', 'D', 'S', 'Z'))
 
 
 def vowel_code(p, strong, nxt):
