@@ -3,8 +3,10 @@
 
 usage: tools/make_voice_bank.py [OUTDIR]      (default: data/ beside this folder)
 
-Needs the Debian packages espeak-ng (its library libespeak-ng.so.1), sox and
-pocketsphinx-en-us (its pronouncing dictionary). Every run gives the same bytes.
+Needs the Debian packages libflite1 (flite's libraries with its kal16 voice, which
+speaks the sounds), espeak-ng (its library libespeak-ng.so.1, which tells strong vowels
+from weak ones), sox and pocketsphinx-en-us (its pronouncing dictionary). Every run
+gives the same bytes.
 See tools/README.md for how the sounds and the spellings are made.
 """
 import ctypes
@@ -29,7 +31,7 @@ MAX_FIELD = 20           # the loader keeps 20 characters of a word and of its c
 FLITE_VOICE_RATE = 16000
 F0_MEAN = 100.0          # Hz
 F0_STDDEV = 0.0          # monotone
-DURATION_STRETCH = 0.8  # of flite's own durations: a brisk pace
+DURATION_STRETCH = 0.8   # of flite's own durations: a brisk pace
 
 # The 44 sound units. Each is cut out of a carrier spoken by flite (a string of its
 # phone names, between pauses): `cut` names the carrier's phones whose span is taken, in
