@@ -17,16 +17,18 @@
 namespace votri {
 namespace {
 
-// Everything the program runs on, built in the order each part needs the others. Close
+// Everything the program runs on, built in the order each part needs the others: a console
+// that cannot be opened ends the program before the audio device is looked for. Close
 // closes the files and completes the capture before the terminal is given back; when set-up
 // or the run fails, the members' destructors do the same in reverse order.
 class Host {
  public:
   Host(const HostOptions& options, const std::filesystem::path& voiceBank)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
+        backend_(MakeConsoleBackend(options.console, signals_)),
         pc_(MakePc({options.audio, options.audioOut.value_or("").string(),
-                    drive_.Environment("BLASTER"), [this] { signals_.ThrowIfEnding(); }})),
-        backend_(MakeConsoleBackend(options.console, signals_)) {
+                    drive_.Environment("BLASTER"), [this] { signals_.ThrowIfEnding(); },
+                    [this](const std::string& text) { backend_->Notify(text); }})) {
     backend_->Attach(screen_);
   }
 
@@ -58,9 +60,10 @@ class Host {
   // stderr cannot kill the set-up with SIGPIPE.
   SignalWatch signals_;
   Drive drive_;
-  std::unique_ptr<Pc> pc_;
   Screen screen_;
+  // Before the PC, whose notices it shows, and after it is gone.
   std::unique_ptr<ConsoleBackend> backend_;
+  std::unique_ptr<Pc> pc_;
 };
 
 // Runs the program; after a start-up stopped by a drive without its COMPILER folder, one

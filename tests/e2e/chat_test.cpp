@@ -90,6 +90,14 @@ TEST_F(ChatProgram, HelpFromTheMenuAndFromTheChatShowsTheSamePages) {
       << r.out;
 }
 
+// The input ends with the key of the help's last pause: that key is all there is, so no
+// empty statement is answered after it.
+TEST_F(ChatProgram, TheLastKeyOfAPauseIsFollowedByNothing) {
+  const auto r = Run("stop\nhelp\nkk");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(EndsWith(r.out, HelpInStream() + "your statement ? ")) << r.out;
+}
+
 TEST_F(ChatProgram, ManyTurnsAndTheEndOfInput) {
   std::string input = "stop\n";
   for (int i = 0; i < 1000; ++i) input += "\n";

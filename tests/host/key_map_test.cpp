@@ -63,23 +63,43 @@ TEST(PcKeys, WindowKeyPresses) {
   }
 }
 
-TEST(WindowFrame, TextOfUsedCellsIsDrawnOverThePixels) {
+// A printed character fills its cell as VGA text does: a blank hides the drawing under it,
+// and a cell not printed on shows the drawing.
+TEST(WindowFrame, UsedCellsAreOpaqueOverThePixels) {
   Screen screen;
-  for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 16; ++y) screen.SetPixel(8 + x, y, 1);  // cell (0, 1) blue
+  for (int x = 0; x < 24; ++x) {
+    for (int y = 0; y < 16; ++y) screen.SetPixel(x, y, 1);  // cells (0, 0) to (0, 2) blue
   }
-  screen.Put(0xDB);  // the full block
-  screen.Put(' ');   // a blank in use leaves the blue as it is
+  screen.Put('_');
+  screen.Put(' ');
   std::vector<std::uint32_t> frame;
   ComposeFrame(screen, false, frame);
   ASSERT_EQ(frame.size(), 640u * 480u);
-  EXPECT_EQ(frame[0], 0xFFFFFFFFu);
-  EXPECT_EQ(frame[7 + 15 * 640], 0xFFFFFFFFu);
-  EXPECT_EQ(frame[8], 0xFF0000AAu);
-  EXPECT_EQ(frame[16], 0xFF000000u);
+  EXPECT_EQ(frame[0], 0xFF000000u);            // the underscore's background
+  EXPECT_EQ(frame[7 + 13 * 640], 0xFFFFFFFFu);  // its stroke
+  EXPECT_EQ(frame[8 + 7 * 640], 0xFF000000u);   // the blank
+  EXPECT_EQ(frame[16], 0xFF0000AAu);            // the cell not printed on
   ComposeFrame(screen, true, frame);  // the cursor underlines column 2
   EXPECT_EQ(frame[16 + 15 * 640], 0xFFFFFFFFu);
-  EXPECT_EQ(frame[16 + 13 * 640], 0xFF000000u);
+  EXPECT_EQ(frame[16 + 13 * 640], 0xFF0000AAu);
+}
+
+TEST(WindowFrame, PictureKeepsItsShapeAtAWholeScaleWhereOneFits) {
+  struct Case {
+    int width, height;
+    SDL_Rect place;
+  };
+  for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{1280, 960, {0, 0, 1280, 960}},
+                        Case{1920, 1080, {320, 60, 1280, 960}},  // 2x, black all round
+                        Case{1279, 2000, {319, 760, 640, 480}},    // 1x: 2x is 1 pixel too wide
+                        Case{2000, 500, {680, 10, 640, 480}},
+                        Case{320, 480, {0, 120, 320, 240}},  // smaller: as large as fits
+                        Case{600, 300, {100, 0, 400, 300}}}) {
+    const SDL_Rect got = PicturePlace(c.width, c.height);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}),
+              std::vector<int>({c.place.x, c.place.y, c.place.w, c.place.h}))
+        << c.width << "x" << c.height;
+  }
 }
 
 }  // namespace

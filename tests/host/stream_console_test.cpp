@@ -132,9 +132,9 @@ TEST_F(StreamConsoleTest, BytesBecomeKeys) {
       {"a\n", {"a", "\r"}},
       {"a\r\nb\r\n", {"a", "\r", "b", "\r"}},
       {"\r\r\n", {"\r", "\r"}},
-      {"\x7F\b\t\x1B\x03", {"\b", "\b", "\t", "\x1B", "\x03", "\r"}},
-      {"\xC9\x01", {"\xC9", "\x01", "\r"}},
-      {"abc", {"a", "b", "c", "\r"}},  // an unfinished last line is ended
+      {"\x7F\b\t\x1B\x03", {"\b", "\b", "\t", "\x1B", "\x03"}},
+      {"\xC9\x01", {"\xC9", "\x01"}},
+      {"abc", {"a", "b", "c"}},  // keys taken alone: no Enter follows the last
       {"", {}},
   };
   for (const auto& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(StreamConsoleTest, LineFeedSplitFromItsReturnIsStillDropped) {
   EXPECT_EQ(stream_->WaitKey(), "\r");
   Type("\nb");
   EndInput();
-  EXPECT_EQ(KeysUntilEnd(), (std::vector<std::string>{"b", "\r"}));
+  EXPECT_EQ(KeysUntilEnd(), (std::vector<std::string>{"b"}));
 }
 
 TEST_F(StreamConsoleTest, PollKeyNeverWaitsAndFlushesFirst) {
@@ -184,9 +184,28 @@ TEST_F(StreamConsoleTest, KeyWaitingAtTheEndOfInput) {
   Type("x");
   EndInput();
   EXPECT_EQ(stream_->WaitKey(), "x");
-  EXPECT_TRUE(stream_->KeyWaiting(1h));  // the Enter that ends the last line
-  EXPECT_EQ(stream_->WaitKey(), "\r");
   EXPECT_THROW(stream_->KeyWaiting(1h), InputEnded);
+}
+
+// The end of input ends a line that a line read has begun, and only such a line: the last
+// byte taken by a poll is that key alone.
+TEST_F(StreamConsoleTest, UnfinishedLastLineOfALineReadIsEnded) {
+  Type("k\nab");
+  EndInput();
+  EXPECT_EQ(console_->PollKey(), "k");
+  EXPECT_EQ(console_->WaitKey(), "\r");
+  EXPECT_EQ(console_->AskLine("Q"), "ab");
+  EXPECT_THROW(console_->AskLine("Q"), InputEnded);
+  EXPECT_EQ(Shown(), "Q? ab\nQ? ");
+}
+
+TEST_F(StreamConsoleTest, LastByteTakenByAPollIsThatKeyAlone) {
+  Type("ab\nk");
+  EndInput();
+  EXPECT_EQ(console_->AskLine("Q"), "ab");
+  EXPECT_EQ(console_->PollKey(), "k");
+  EXPECT_THROW(console_->AskLine("Q"), InputEnded);  // no empty line follows the key
+  EXPECT_EQ(Shown(), "Q? ab\nQ? ");
 }
 
 TEST_F(StreamConsoleTest, InterruptIsACtrlCKeyBeforeTheTypedBytes) {

@@ -16,7 +16,6 @@ class WindowConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     try {
       window_ = std::make_unique<WindowConsole>(signals_);
     } catch (const std::runtime_error& e) {
@@ -53,6 +52,15 @@ TEST_F(WindowConsoleTest, TextAndKeyPressesBecomeKeys) {
   EXPECT_EQ(window_->WaitKey(), "\x82");
   EXPECT_EQ(window_->WaitKey(), std::string("\0\x4B", 2));
   EXPECT_EQ(window_->WaitKey(), "\x03");
+  EXPECT_EQ(window_->PollKey(), "");
+}
+
+// Alt+Enter switches to full screen and back; the program never sees it as an Enter.
+TEST_F(WindowConsoleTest, AltEnterIsNoKey) {
+  PushKey(SDLK_RETURN, KMOD_LALT);
+  PushKey(SDLK_RETURN, KMOD_RALT);
+  PushKey(SDLK_RETURN);
+  EXPECT_EQ(window_->WaitKey(), "\r");
   EXPECT_EQ(window_->PollKey(), "");
 }
 

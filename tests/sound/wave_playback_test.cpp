@@ -187,7 +187,7 @@ class NoCardTest : public ::testing::Test {
  protected:
   // The program reads its BLASTER, the PC puts its card where its own says.
   std::vector<std::string> PlayTwice(const char* programBlaster, const char* pcBlaster) {
-    std::unique_ptr<Pc> pc = MakePc({AudioMode::None, "", pcBlaster, {}});
+    std::unique_ptr<Pc> pc = MakePc({AudioMode::None, "", pcBlaster, {}, {}});
     SoundCard card(screen.console, dos, *pc);
     dos.environment["BLASTER"] = programBlaster;
     card.SetSoundBase(card.GetBlasterPort());
@@ -231,7 +231,7 @@ TEST(CaptureTest, HoldsEveryDataByteOfEveryFileAtTheFirstRate) {
   dos.SetFile("a.wav", first.Bytes());
   dos.SetFile("b.wav", second.Bytes());
   {
-    std::unique_ptr<Pc> pc = MakePc({AudioMode::None, path.string(), "A220 I5 D1 T4", {}});
+    std::unique_ptr<Pc> pc = MakePc({AudioMode::None, path.string(), "A220 I5 D1 T4", {}, {}});
     SoundCard card(screen.console, dos, *pc);
     dos.environment["BLASTER"] = "A220 I5 D1 T4";
     card.SetSoundBase(card.GetBlasterPort());

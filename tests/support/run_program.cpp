@@ -20,14 +20,9 @@ namespace votri::testing {
 
 namespace {
 
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (auto& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+}  // namespace
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::set<std::string> replaced;
@@ -42,6 +37,15 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
   for (const auto& entry : extra)
     if (entry.find('=') != std::string::npos) env.push_back(entry);
   return env;
+}
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
 }
 
 struct Launch {

@@ -18,11 +18,15 @@ struct RunResult {
 };
 
 
-// Runs VOTRI_BINARY with the arguments, feeding input on stdin. extraEnv entries are
-// NAME=VALUE, each replacing the variable of that name, or a NAME alone, which removes it;
-// BLASTER and the VOTRI_ variables are removed unless given there. A fileSizeLimit of 0 or
-// more caps the size of every file the program writes (RLIMIT_FSIZE), so that a write past
-// it fails as on a full disk. binary is the program to run, the one just built unless given.
+// The test's environment for a program it starts: extraEnv entries are NAME=VALUE, each
+// replacing the variable of that name, or a NAME alone, which removes it; BLASTER and the
+// VOTRI_ variables are removed unless given there.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extraEnv);
+
+// Runs VOTRI_BINARY with the arguments, feeding input on stdin, in ChildEnvironment(extraEnv).
+// A fileSizeLimit of 0 or more caps the size of every file the program writes (RLIMIT_FSIZE),
+// so that a write past it fails as on a full disk. binary is the program to run, the one just
+// built unless given.
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
                      const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60,
                      long fileSizeLimit = -1, const std::filesystem::path& binary = VOTRI_BINARY);

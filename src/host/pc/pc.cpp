@@ -7,13 +7,15 @@
 namespace votri {
 namespace {
 
-std::unique_ptr<SoundOutput> MakeOutput(AudioMode mode) {
+std::unique_ptr<SoundOutput> MakeOutput(AudioMode mode, const Notifier& notify) {
   if (mode == AudioMode::None) return std::make_unique<SilentOutput>();
   std::string error;
-  if (auto device = SdlAudioOutput::Open(error)) return device;
-  std::cerr << "votri: no audio device (" << error << "); going on without sound\n";
+  if (auto device = SdlAudioOutput::Open(notify, error)) return device;
+  notify("no audio device (" + error + "); going on without sound");
   return std::make_unique<SilentOutput>();
 }
+
+void NotifyOnStderr(const std::string& text) { std::cerr << "votri: " << text << "\n"; }
 
 }  // namespace
 
@@ -63,7 +65,9 @@ std::unique_ptr<Pc> MakePc(const PcOptions& options) {
     capture = std::make_unique<WaveCapture>(options.captureFile);
   }
   return std::make_unique<Pc>(CardSettingFromBlaster(options.blaster),
-                              MakeOutput(options.audio), std::move(capture),
+                              MakeOutput(options.audio, options.notify ? options.notify
+                                                                       : NotifyOnStderr),
+                              std::move(capture),
                               options.whileWaiting);
 }
 

@@ -25,6 +25,9 @@ struct PcOptions {
   // Called at every status read that may wait for the sound to play, so that the host can
   // end the program there (a SIGTERM during a long phrase).
   std::function<void()> whileWaiting;
+  // Tells the user what the PC's host notices while it runs (no audio device, the device
+  // stopped), one line without the program's name; without it the line goes to stderr.
+  std::function<void(const std::string&)> notify;
 };
 
 class Pc : public PortIo {
@@ -59,8 +62,8 @@ class Pc : public PortIo {
   bool finished_ = false;
 };
 
-// The PC for the host's options. With the device wanted but none to be opened, one line
-// on stderr says so and the PC goes on without sound. Throws std::runtime_error when the
+// The PC for the host's options. With the device wanted but none to be opened, one notice
+// says so and the PC goes on without sound. Throws std::runtime_error when the
 // capture file cannot be created.
 std::unique_ptr<Pc> MakePc(const PcOptions& options);
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iostream>
 
 namespace votri {
 namespace {
@@ -24,13 +23,14 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Notifier notify, std::string& error) {
   snd_lib_error_set_handler(&IgnoreAlsaError);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput);
+  output->notify_ = std::move(notify);
   SDL_AudioSpec want{};
   want.freq = kWantedRate;
   want.format = AUDIO_F32SYS;
@@ -99,7 +99,7 @@ void SdlAudioOutput::WaitForRoom() {
 }
 
 void SdlAudioOutput::Stall() {
-  std::cerr << "votri: the audio device stopped playing; going on without sound\n";
+  notify_("the audio device stopped playing; going on without sound");
   std::lock_guard lock(mutex_);
   stalled_ = true;
   queue_.clear();

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,10 +22,14 @@
 
 namespace votri {
 
+// Tells the user what the host notices: one line, without the program's name.
+using Notifier = std::function<void(const std::string&)>;
+
 class SdlAudioOutput : public SoundOutput {
  public:
   // Opens the default audio device; nullptr (and the reason in error) when there is none.
-  static std::unique_ptr<SdlAudioOutput> Open(std::string& error);
+  // A device that stops playing later is told through notify.
+  static std::unique_ptr<SdlAudioOutput> Open(Notifier notify, std::string& error);
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
@@ -46,6 +51,7 @@ class SdlAudioOutput : public SoundOutput {
   void MoveConverted();
   void Stall();
 
+  Notifier notify_;
   SDL_AudioDeviceID device_ = 0;
   int deviceRate_ = 0;
   double periodSeconds_ = 0;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "host/screen/stream_console.h"
 #include "host/screen/terminal_console.h"
 #include "host/screen/window_console.h"
@@ -14,6 +16,10 @@ std::optional<ConsoleKind> ParseConsoleKind(std::string_view name) {
   if (name == "terminal") return ConsoleKind::kTerminal;
   if (name == "window") return ConsoleKind::kWindow;
   return std::nullopt;
+}
+
+void ConsoleBackend::NoticeOnStderr(const std::string& text) {
+  std::fprintf(stderr, "votri: %s\n", text.c_str());
 }
 
 std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, SignalWatch& signals) {

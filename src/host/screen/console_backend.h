@@ -3,6 +3,7 @@
 // one, attaches it to the screen and builds the program's Console over both.
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/keyboard.h"
@@ -26,8 +27,15 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   // Gives the terminal or the display back as it was before; later calls do nothing.
   // The destructor does it too.
   virtual void Restore() = 0;
+  // Tells the user, while the program runs, something the host has noticed ("no audio
+  // device; going on without sound"): one line, without the program's name, shown where it
+  // leaves the 80x30 screen alone. Called on the program's thread.
+  virtual void Notify(const std::string& text) = 0;
 
  protected:
+  // "votri: TEXT" and a line end on stderr.
+  static void NoticeOnStderr(const std::string& text);
+
   Screen* screen_ = nullptr;
 };
 

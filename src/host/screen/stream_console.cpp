@@ -24,6 +24,11 @@ StreamConsole::~StreamConsole() { Restore(); }
 
 void StreamConsole::Restore() { Flush(); }
 
+void StreamConsole::Notify(const std::string& text) {
+  Flush();
+  NoticeOnStderr(text);
+}
+
 // Output: the placed text, with a line end wherever the cursor moves to a new row.
 
 void StreamConsole::Place(char ch) {
@@ -127,7 +132,9 @@ std::optional<std::string> StreamConsole::NextKey() {
   } else {
     key = kEnter;  // ends the unfinished last line
   }
-  lineOpen_ = key != kEnter;
+  // Only a line read's keys open a line that the end of input ends; a key taken alone
+  // (a key pause, a poll) is just that key.
+  lineOpen_ = editing_ && key != kEnter;
   return std::string(1, key);
 }
 

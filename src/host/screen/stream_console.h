@@ -15,6 +15,8 @@ class StreamConsole : public ConsoleBackend {
   ~StreamConsole() override;
 
   void Restore() override;
+  // On stderr at once, after the output placed so far.
+  void Notify(const std::string& text) override;
 
   void OnPut(std::uint8_t ch) override;
   void OnNewRow() override;
@@ -33,7 +35,7 @@ class StreamConsole : public ConsoleBackend {
   void Flush();
 
   // A key from what has arrived, if there is one; at the end of input the Enter that ends
-  // an unfinished last line, then InputEnded.
+  // a line read's unfinished last line, then InputEnded.
   std::optional<std::string> NextKey();
   // True when NextKey has a key to give without reading any further.
   bool KeyReady();
@@ -57,7 +59,7 @@ class StreamConsole : public ConsoleBackend {
   int interrupts_ = 0;
   bool inputEnded_ = false;
   bool afterReturn_ = false;  // the last byte taken was a carriage return
-  bool lineOpen_ = false;     // keys were taken since the last Enter
+  bool lineOpen_ = false;     // a line read took keys since the last Enter
 };
 
 }  // namespace votri

@@ -87,7 +87,14 @@ void TerminalConsole::Restore() {
   restored_ = true;
   endwin();
   delscreen(terminal_);
+  for (const auto& text : notices_) NoticeOnStderr(text);
   if (!farewell_.empty()) std::fprintf(stderr, "%s\n", farewell_.c_str());
+}
+
+void TerminalConsole::Notify(const std::string& text) {
+  notices_.push_back(text);
+  noticeDrawn_ = false;
+  Present();
 }
 
 // Drawing: only the cells that changed since the last time are sent.
@@ -100,17 +107,18 @@ void TerminalConsole::Present() {
     DrawTooSmall();
   } else {
     DrawGrid();
+    DrawNotice();
   }
   refresh();
 }
 
 void TerminalConsole::DrawGrid() {
   if (showedTooSmall_) {
-    clear();
-    for (auto& row : shown_) row.fill(kNotShown);
+    ClearAll();
     showedTooSmall_ = false;
   }
-  for (int r = 0; r < kRows; ++r) {
+  const int rows = noticeOverGrid_ ? kRows - 1 : kRows;  // the notice stands on the last
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const std::uint8_t ch = screen_->CharAt(r, c);
       if (shown_[r][c] == ch) continue;
@@ -123,6 +131,46 @@ void TerminalConsole::DrawGrid() {
   }
   move(screen_->row(), std::min(screen_->column(), kColumns - 1));
   curs_set(editing_ ? 1 : 0);
+}
+
+// The last notice: on the row below the grid, or on the terminal's status line; a terminal
+// with neither has it over the grid's bottom row until the next key is typed.
+void TerminalConsole::DrawNotice() {
+  if (noticeDrawn_ || notices_.empty()) return;
+  noticeDrawn_ = true;
+  const std::string line = "votri: " + notices_.back();
+  if (LINES > kRows) {
+    mvaddnstr(kRows, 0, line.c_str(), COLS);
+    clrtoeol();
+  } else if (!ShowOnStatusLine(line)) {
+    attron(A_REVERSE);
+    mvaddnstr(kRows - 1, 0, line.c_str(), kColumns);
+    attroff(A_REVERSE);
+    clrtoeol();
+    noticeOverGrid_ = true;
+  }
+  move(screen_->row(), std::min(screen_->column(), kColumns - 1));
+}
+
+bool TerminalConsole::ShowOnStatusLine(const std::string& line) {
+  char* toStatus = tigetstr("tsl");
+  char* fromStatus = tigetstr("fsl");
+  const auto usable = [](char* cap) {
+    return cap != nullptr && cap != reinterpret_cast<char*>(-1);  // absent, or not a string
+  };
+  if (tigetflag("hs") <= 0 || !usable(toStatus) || !usable(fromStatus)) return false;
+  putp(tiparm(toStatus, 0));
+  putp(line.c_str());
+  putp(fromStatus);
+  std::fflush(stdout);  // putp writes through stdio, not through ncurses' own buffer
+  return true;
+}
+
+// The next drawing of the grid draws its bottom row again, over the notice.
+void TerminalConsole::HideNoticeOverGrid() {
+  if (!noticeOverGrid_) return;
+  noticeOverGrid_ = false;
+  shown_[kRows - 1].fill(kNotShown);
 }
 
 void TerminalConsole::DrawTooSmall() {
@@ -141,9 +189,16 @@ void TerminalConsole::Resize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
+  ClearAll();
+  Present();
+}
+
+// The terminal cleared: the next drawing draws everything again.
+void TerminalConsole::ClearAll() {
   clear();
   for (auto& row : shown_) row.fill(kNotShown);
-  Present();
+  noticeDrawn_ = false;
+  noticeOverGrid_ = false;
 }
 
 void TerminalConsole::OnBeep() {
@@ -210,6 +265,7 @@ std::optional<std::string> TerminalConsole::ReadTypedKey() {
                                 ? PcKeyForCursesKey(static_cast<int>(ch))
                                 : PcKeyForCharacter(static_cast<char32_t>(ch), codePage_);
     if (key.empty()) continue;
+    HideNoticeOverGrid();
     if (TooSmall()) {
       QuitIfAsked(key);
       continue;

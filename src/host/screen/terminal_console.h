@@ -1,10 +1,13 @@
 #pragma once
 // The console on a text terminal through ncurses: the 80x30 grid at the top left, the code
-// page shown as Unicode, keys as a PC keyboard gives them.
+// page shown as Unicode, keys as a PC keyboard gives them. The host's notices stand on the
+// row below the grid when the terminal has one, else on its status line when it has that,
+// else over the grid's bottom row until the next key.
 #include <array>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/screen/console_backend.h"
 #include "host/screen/cp437.h"
@@ -27,6 +30,7 @@ class TerminalConsole : public ConsoleBackend {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void Restore() override;
+  void Notify(const std::string& text) override;
 
   void OnBeep() override;
   void OnEditBegin() override;
@@ -42,7 +46,11 @@ class TerminalConsole : public ConsoleBackend {
   bool TooSmall() const;
   void DrawGrid();
   void DrawTooSmall();
+  void DrawNotice();
+  bool ShowOnStatusLine(const std::string& line);
+  void HideNoticeOverGrid();
   void Resize();
+  void ClearAll();
   // The next key typed or waiting, without waiting for one.
   std::optional<std::string> TakeKey();
   std::optional<std::string> ReadTypedKey();
@@ -57,6 +65,9 @@ class TerminalConsole : public ConsoleBackend {
   ::screen* terminal_ = nullptr;
   bool restored_ = false;
   std::string farewell_;  // printed once the terminal is restored
+  std::vector<std::string> notices_;  // printed again once the terminal is restored
+  bool noticeDrawn_ = true;
+  bool noticeOverGrid_ = false;
   std::deque<std::string> pending_;
   static constexpr int kNotShown = -1;
   std::array<std::array<int, kColumns>, kRows> shown_{};

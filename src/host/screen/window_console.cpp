@@ -1,7 +1,9 @@
 #include "host/screen/window_console.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/screen/font8x16.h"
 #include "host/screen/pc_keys.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::uint8_t kTextColour = 15;
+constexpr std::uint32_t kNoticeColour = 0xFFAAAAAA;
+constexpr const char* kTitle = "VOTRI";
 // Signals cannot wake SDL's wait, so waits look at the signal pipe this often.
 constexpr int kSignalCheckMs = 200;
 
@@ -24,6 +28,25 @@ std::runtime_error SdlFailure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers, so
+// only the display drivers whose display is named in the environment are tried, unless
+// SDL_VIDEODRIVER names drivers itself.
+void OpenVideo() {
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::string drivers;  // in SDL's own order
+    if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    if (drivers.empty()) {
+      throw std::runtime_error(
+          "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("no window can be opened");
+}
+
 // Twice the frame buffer's size where the display has room for it.
 int WindowScale() {
   SDL_Rect usable;
@@ -31,15 +54,26 @@ int WindowScale() {
   return usable.w >= 2 * kWidth && usable.h >= 2 * kHeight ? 2 : 1;
 }
 
-void DrawGlyph(const Glyph& glyph, int row, int column, std::uint32_t colour,
-               std::vector<std::uint32_t>& frame) {
+// A glyph over its whole 8x16 cell, whose top left is (left, top) in pixels width wide.
+void DrawGlyph(const Glyph& glyph, int left, int top, std::uint32_t colour,
+               std::uint32_t background, int width, std::vector<std::uint32_t>& pixels) {
   for (int y = 0; y < kCellHeight; ++y) {
+    std::uint32_t* line = &pixels[static_cast<std::size_t>(top + y) * width + left];
+    for (int x = 0; x < kCellWidth; ++x) line[x] = glyph[y] & (0x80 >> x) ? colour : background;
+  }
+}
+
+void DrawCursor(int row, int column, std::uint32_t colour, std::vector<std::uint32_t>& frame) {
+  for (int y = kCellHeight - 2; y < kCellHeight; ++y) {
     std::uint32_t* line = &frame[static_cast<std::size_t>(row * kCellHeight + y) * kWidth +
                                  static_cast<std::size_t>(column * kCellWidth)];
-    for (int x = 0; x < kCellWidth; ++x) {
-      if (glyph[y] & (0x80 >> x)) line[x] = colour;
-    }
+    std::fill(line, line + kCellWidth, colour);
   }
+}
+
+bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
+  return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
+         (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 }  // namespace
@@ -50,16 +84,28 @@ void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32
   std::transform(pixels.begin(), pixels.end(), frame.begin(),
                  [](std::uint8_t c) { return 0xFF000000u | kVgaPalette[c & 0x0F]; });
   const std::uint32_t text = 0xFF000000u | kVgaPalette[kTextColour];
+  const std::uint32_t background = 0xFF000000u | kVgaPalette[0];
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
-      if (screen.CellUsed(r, c)) DrawGlyph(kFont8x16[screen.CharAt(r, c)], r, c, text, frame);
+      // A printed character fills its cell as VGA text does, background included.
+      if (screen.CellUsed(r, c)) {
+        DrawGlyph(kFont8x16[screen.CharAt(r, c)], c * kCellWidth, r * kCellHeight, text,
+                  background, kWidth, frame);
+      }
     }
   }
-  if (showCursor) {
-    Glyph underline{};
-    underline[kCellHeight - 2] = underline[kCellHeight - 1] = 0xFF;
-    DrawGlyph(underline, screen.row(), std::min(screen.column(), kColumns - 1), text, frame);
+  if (showCursor) DrawCursor(screen.row(), std::min(screen.column(), kColumns - 1), text, frame);
+}
+
+SDL_Rect PicturePlace(int width, int height) {
+  const int scale = std::min(width / kWidth, height / kHeight);
+  int w = kWidth * scale;
+  int h = kHeight * scale;
+  if (scale == 0) {  // smaller than the picture: the largest 4:3 size that fits
+    w = std::min(width, height * kWidth / kHeight);
+    h = w * kHeight / kWidth;
   }
+  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
 std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
@@ -108,22 +154,22 @@ std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
 
 WindowConsole::WindowConsole(SignalWatch& signals) : signals_(signals) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("no window can be opened");
-  const int scale = WindowScale();
-  window_ = SDL_CreateWindow("VOTRI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr) {
-    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  OpenVideo();
+  // The picture is drawn into the window's own surface. X11 keeps that surface itself (in
+  // shared memory): no renderer, no GL and its threads. Where the display has no such
+  // surface (Wayland), SDL's default puts it on a renderer, the only way there.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  if (texture_ == nullptr) {
+  const int scale = WindowScale();
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
     const auto failure = SdlFailure("no window can be opened");
-    Restore();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw failure;
   }
+  SDL_SetWindowMinimumSize(window_, kWidth / 4, kHeight / 4);
   SDL_StartTextInput();
 }
 
@@ -131,13 +177,21 @@ WindowConsole::~WindowConsole() { Restore(); }
 
 void WindowConsole::Restore() {
   if (window_ == nullptr) return;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (picture_ != nullptr) SDL_FreeSurface(picture_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  picture_ = nullptr;
   window_ = nullptr;
+  for (const auto& text : notices_) NoticeOnStderr(text);
+}
+
+// The title shows the last notice while the program runs, and so does the black below the
+// picture where it has room; stderr has them all at the end.
+void WindowConsole::Notify(const std::string& text) {
+  notices_.push_back(text);
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
+  Render();
 }
 
 // Drawing: the frame is composed anew and sent only when it differs from the one shown.
@@ -152,13 +206,69 @@ void WindowConsole::Present() {
   TakeEvents(0);
 }
 
+// The frame in the window's pixel format, scaled into the window with black around it.
 void WindowConsole::Render() {
   if (shown_.empty()) return;
-  SDL_UpdateTexture(texture_, nullptr, shown_.data(), kWidth * sizeof(std::uint32_t));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) return;
+  if (picture_ == nullptr || picture_->format->format != target->format->format) {
+    if (picture_ != nullptr) SDL_FreeSurface(picture_);
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, target->format->format);
+    if (picture_ == nullptr) return;
+  }
+  SDL_ConvertPixels(kWidth, kHeight, SDL_PIXELFORMAT_ARGB8888, shown_.data(),
+                    kWidth * static_cast<int>(sizeof(std::uint32_t)), picture_->format->format,
+                    picture_->pixels, picture_->pitch);
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  SDL_Rect place = PicturePlace(target->w, target->h);
+  SDL_BlitScaled(picture_, nullptr, target, &place);
+  DrawNotice(*target, place);
+  SDL_UpdateWindowSurface(window_);
+}
+
+// The last notice, on the black below the picture when there is room for a row of text
+// there (in full screen, where the title is not seen).
+void WindowConsole::DrawNotice(SDL_Surface& target, const SDL_Rect& place) {
+  const int below = target.h - (place.y + place.h);
+  if (notices_.empty() || below < kCellHeight) return;
+  const std::string text = codePage_.FromUtf8("votri: " + notices_.back());
+  const int columns = std::min(static_cast<int>(text.size()), place.w / kCellWidth);
+  if (columns == 0) return;
+  const int width = columns * kCellWidth;
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(width) * kCellHeight);
+  for (int c = 0; c < columns; ++c) {
+    DrawGlyph(kFont8x16[static_cast<std::uint8_t>(text[c])], c * kCellWidth, 0, kNoticeColour,
+              0xFF000000u, width, line);
+  }
+  SDL_Surface* row = SDL_CreateRGBSurfaceWithFormatFrom(
+      line.data(), width, kCellHeight, 32, width * static_cast<int>(sizeof(std::uint32_t)),
+      SDL_PIXELFORMAT_ARGB8888);
+  if (row == nullptr) return;
+  SDL_Rect at{place.x, place.y + place.h + (below - kCellHeight) / 2, width, kCellHeight};
+  SDL_BlitSurface(row, nullptr, &target, &at);
+  SDL_FreeSurface(row);
+}
+
+void WindowConsole::ToggleFullScreen() {
+  const bool wanted = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullScreen_ = wanted;
+  }
+  Render();
+}
+
+// The window's own events: Alt+Enter, a new size, a part to draw again. True when taken.
+bool WindowConsole::HandleWindowEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && IsFullScreenToggle(event.key)) {
+    if (event.key.repeat == 0) ToggleFullScreen();
+    return true;
+  }
+  if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    Render();
+    return true;
+  }
+  return false;
 }
 
 // Keys.
@@ -223,14 +333,11 @@ void WindowConsole::TakeEvents(int timeoutMs) {
 }
 
 void WindowConsole::Handle(const SDL_Event& event) {
+  if (HandleWindowEvent(event)) return;
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Render();
-      }
       break;
     case SDL_TEXTINPUT:
       for (char ch : codePage_.FromUtf8(event.text.text)) keys_.push_back(std::string(1, ch));

@@ -1,6 +1,7 @@
 #pragma once
 // The console in a window through SDL2: the 640x480 frame buffer scaled to the window, the
-// grid's text drawn over it with an 8x16 font, keys as a PC keyboard gives them.
+// grid's text drawn over it with an 8x16 font, keys as a PC keyboard gives them. Alt+Enter
+// switches between the window and full screen.
 #include <SDL.h>
 
 #include <cstdint>
@@ -14,9 +15,14 @@
 
 namespace votri {
 
-// The screen as 640x480 pixels 0xAARRGGBB: the frame buffer in the VGA colours, the text of
-// the cells in use drawn over it in bright white, and a cursor line where asked.
+// The screen as 640x480 pixels 0xAARRGGBB: the frame buffer in the VGA colours, each cell in
+// use drawn over it as VGA text is (bright white on colour 0, the whole cell), and a cursor
+// line where asked.
 void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32_t>& frame);
+
+// Where the picture stands in a window of that size: centred, 4:3, at the largest whole
+// scale that fits, or as large as fits in a window smaller than the picture.
+SDL_Rect PicturePlace(int width, int height);
 
 // The PC key for a key press that types no text (Enter, cursor keys, Ctrl+letter...);
 // nothing for the rest, which arrive as text.
@@ -24,13 +30,15 @@ std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers);
 
 class WindowConsole : public ConsoleBackend {
  public:
-  // Opens the window; throws std::runtime_error when there is no display to open it on.
+  // Opens the window; throws std::runtime_error at once when there is no display to open
+  // it on.
   explicit WindowConsole(SignalWatch& signals);
   ~WindowConsole() override;
   WindowConsole(const WindowConsole&) = delete;
   WindowConsole& operator=(const WindowConsole&) = delete;
 
   void Restore() override;
+  void Notify(const std::string& text) override;
 
   void OnEditBegin() override { editing_ = true; }
   void OnEditEnd(std::string_view /*line*/) override { editing_ = false; }
@@ -43,6 +51,9 @@ class WindowConsole : public ConsoleBackend {
 
  private:
   void Render();
+  void DrawNotice(SDL_Surface& target, const SDL_Rect& place);
+  void ToggleFullScreen();
+  bool HandleWindowEvent(const SDL_Event& event);
   // Takes the window's events into the key queue; waits for the first at most timeout.
   void TakeEvents(int timeoutMs);
   void Handle(const SDL_Event& event);
@@ -52,13 +63,14 @@ class WindowConsole : public ConsoleBackend {
   SignalWatch& signals_;
   Cp437 codePage_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* picture_ = nullptr;  // the frame in the window surface's pixel format
   std::vector<std::uint32_t> frame_;
   std::vector<std::uint32_t> shown_;
   std::deque<std::string> keys_;
   bool closed_ = false;
   bool editing_ = false;
+  bool fullScreen_ = false;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace votri

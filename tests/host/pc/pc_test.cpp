@@ -249,12 +249,19 @@ TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
 
 TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<std::string> told;
   ::testing::internal::CaptureStderr();
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A220 D1", {}});
-  std::string said = ::testing::internal::GetCapturedStderr();
+  std::unique_ptr<Pc> pc = MakePc(
+      {AudioMode::Device, "", "A220 D1", {}, [&](const std::string& text) { told.push_back(text); }});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the console shows the notice
+  ::testing::internal::CaptureStderr();
+  MakePc({AudioMode::Auto, "", "A220 D1", {}, {}});
+  const std::string onStderr = ::testing::internal::GetCapturedStderr();
   unsetenv("SDL_AUDIODRIVER");
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-  EXPECT_NE(said.find("no audio device"), std::string::npos);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].starts_with("no audio device (")) << told[0];
+  EXPECT_TRUE(told[0].ends_with("); going on without sound")) << told[0];
+  EXPECT_EQ(onStderr, "votri: " + told[0] + "\n");  // without a console to tell
   pc->Out(0x226, 1);
   pc->Out(0x226, 0);
   EXPECT_EQ(pc->In(0x22A), 0xAA);
@@ -265,7 +272,7 @@ TEST(MakePcTest, PlaysThroughTheAudioDevice) {
   std::filesystem::remove(played);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3", {}});
+  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3", {}, {}});
   unsetenv("SDL_AUDIODRIVER");
   pc->Out(0x246, 1);
   pc->Out(0x246, 0);
