@@ -75,7 +75,7 @@ UNITS = {
     '8': dict(carrier='ax y uw hh ax', cut=['y', 'uw'], ref=['uw'], edge=(0, 0), dur=170),  # Union
     '9': dict(carrier='ax y uh r ax', cut=['y', 'uh'], ref=['uh'], edge=(0, 0), dur=180),   # cUrable
     # consonants, between a schwa and a stressed schwa; a stop keeps its closure (silence
-    # or voice bar), its burst and the start of its transition into the next vowel.
+    # or voice bar) and its burst.
     'b': consonant('b'),
     'd': consonant('d'),
     'g': consonant('g'),
