@@ -46,9 +46,9 @@ def vowel(phone, dur, carrier=None, stretch=None):
                 edge=(-5, -5), dur=dur, stretch=stretch)
 
 
-def consonant(phone, dur=None, carrier=None, ref='ah', stretch=None):
+def consonant(phone, dur=None, carrier=None, ref='ah', stretch=None, edge=(0, 0)):
     return dict(carrier=carrier or f'ax {phone} {ref}', cut=[phone], ref=[phone, ref],
-                edge=(0, 0), dur=dur, stretch=stretch)
+                edge=edge, dur=dur, stretch=stretch)
 
 
 UNITS = {
@@ -75,13 +75,13 @@ UNITS = {
     '8': dict(carrier='ax y uw hh ax', cut=['y', 'uw'], ref=['uw'], edge=(0, 0), dur=170),  # Union
     '9': dict(carrier='ax y uh r ax', cut=['y', 'uh'], ref=['uh'], edge=(0, 0), dur=180),   # cUrable
     # consonants, between a schwa and a stressed schwa; a stop keeps its closure (silence
-    # or voice bar) and its burst.
+    # or voice bar) and its burst, a voiceless one less 20 ms of its long closure.
     'b': consonant('b'),
     'd': consonant('d'),
     'g': consonant('g'),
-    'p': consonant('p'),
-    't': consonant('t'),
-    'k': consonant('k'),
+    'p': consonant('p', edge=(-20, 0)),
+    't': consonant('t', edge=(-20, 0)),
+    'k': consonant('k', edge=(-20, 0)),
     'c': consonant('ch'),                                           # CHin
     'G': consonant('jh'),                                           # Gem
     'f': consonant('f', dur=90),
