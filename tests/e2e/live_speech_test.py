@@ -26,8 +26,7 @@ BINARY = None
 MENU = b"Name/Help/Dump/Sort/Load/Save/Analyse/Stop? "
 TEACH = b"Continue.? "
 BREAK = b"*Break*\n\nHit any key to return to system"
-STEP = 0.01  # seconds of each envelope step where the length of a phrase is measured
-SHAPE = 0.04  # and where its shape is compared: longer, so that a shift within a step counts little
+STEP = 0.01  # seconds of each envelope step
 
 
 class Program:
@@ -106,12 +105,19 @@ def ask_window_to_close(display, window):
     x11.XCloseDisplay(connection)
 
 
-def captured_envelope(path, window=STEP):
-    """The capture's loudness in steps of window seconds, and its length in seconds."""
+def captured_levels(path):
+    """The capture's samples from -1 to 1, and its rate."""
     with wave.open(path) as w:
         rate, data = w.getframerate(), w.readframes(w.getnframes())
-    levels = [(b - 128) / 128 for b in data]
-    return private_pulse.envelope(levels, rate * window), len(data) / rate
+    return [(b - 128) / 128 for b in data], rate
+
+
+def envelope_from_onset(levels, rate):
+    """The loudness in steps of STEP from the first sample louder than a tenth of the
+    loudest, so that two envelopes of one sound start in step."""
+    limit = max(abs(v) for v in levels) / 10
+    onset = next(i for i, v in enumerate(levels) if abs(v) > limit)
+    return private_pulse.envelope(levels[onset:], rate * STEP)
 
 
 def loud_span(envelope):
@@ -173,18 +179,15 @@ class LiveSpeech(unittest.TestCase):
         self.assertTrue(heard, "nothing was heard")
         self.assertLess(heard[-1], prompt + 0.1)
         self.assertLess(heard[-1], exited)
-        for window in (STEP, SHAPE):
-            captured, seconds = captured_envelope(self.capture, window)
-            self.assertGreater(seconds, 1.0)
-            envelope = self.recorder.envelope(enter, prompt + 0.2, window)
-            first, last = loud_span(envelope)
-            cfirst, clast = loud_span(captured)
-            if window == STEP:
-                self.assertAlmostEqual((last - first) * window, (clast - cfirst) * window,
-                                       delta=0.03)
-            else:
-                heard, played = envelope[first:last + 1], captured[cfirst:clast + 1]
-                self.assertGreater(min(part_correlations(heard, played)), 0.85)
+        levels, rate = captured_levels(self.capture)
+        self.assertGreater(len(levels) / rate, 1.0)
+        heard = [v / 32768 for _, v in self.recorder.samples(enter, prompt + 0.2)]
+        heard = envelope_from_onset(heard, private_pulse.RATE)
+        played = envelope_from_onset(levels, rate)
+        first, last = loud_span(heard)
+        pfirst, plast = loud_span(played)
+        self.assertAlmostEqual((last - first) * STEP, (plast - pfirst) * STEP, delta=0.03)
+        self.assertGreater(min(part_correlations(heard[:last + 1], played[:plast + 1])), 0.85)
 
     # A SIGINT during a phrase stops the sound at once and breaks.
     def test_nothing_is_heard_after_a_break(self):
@@ -199,8 +202,8 @@ class LiveSpeech(unittest.TestCase):
         heard = self.recorder.sound_times(enter)
         self.assertTrue(heard, "nothing was heard")
         self.assertLess(heard[-1], shown + 0.1)
-        captured, seconds = captured_envelope(self.capture)
-        self.assertLess(seconds, 1.0)
+        levels, rate = captured_levels(self.capture)
+        self.assertLess(len(levels) / rate, 1.0)
 
     # The text printed before a phrase is on the terminal while the phrase plays.
     def test_the_terminal_shows_what_was_printed_before_a_phrase(self):
@@ -288,8 +291,8 @@ class LiveSpeech(unittest.TestCase):
         asked = time.monotonic()
         self.assertEqual(program.process.wait(5), 0)
         self.assertLess(time.monotonic() - asked, 1.0)  # not at the end of the phrase
-        captured, seconds = captured_envelope(self.capture)
-        self.assertLess(seconds, 2.0)
+        levels, rate = captured_levels(self.capture)
+        self.assertLess(len(levels) / rate, 2.0)
 
 
 def main():
