@@ -6,6 +6,7 @@
 // Here without a sound device, run the first with SDL's disk driver:
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/benchmarks/bench_sound
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -32,7 +33,9 @@ class NoKeyboard : public Keyboard {
  public:
   std::string WaitKey() override { return "x"; }
   std::string PollKey() override { return ""; }
-  bool KeyWaiting(std::chrono::milliseconds) override { return false; }
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds) override {
+    return std::nullopt;
+  }
 };
 
 // An 8-bit mono sound file at 11025 samples a second: a tone that fades in and out.
@@ -78,10 +81,19 @@ struct Phrase {
 
 struct Program {
   explicit Program(PcOptions options, testing::MemoryDos& dos)
-      : pc(MakePc(options)), card(console, dos, *pc) {
+      : pc(MakePc(WithWait(std::move(options)))), card(console, dos, *pc) {
     dos.environment["BLASTER"] = "A220 I5 D1 T4";
     card.SetSoundBase(card.GetBlasterPort());
   }
+  // The host's wait, on the audio output's ready descriptor alone.
+  PcOptions WithWait(PcOptions options) {
+    options.wait = [this](SoundOutput::Clock::time_point) {
+      pollfd ready{pc->audioReadyFd(), POLLIN, 0};
+      if (poll(&ready, 1, 1000) == 1) pc->ServeAudio();
+    };
+    return options;
+  }
+
   Screen screen;
   NoKeyboard keyboard;
   Console console{screen, keyboard};
@@ -98,7 +110,7 @@ double ProcessCpuSeconds() {
 
 void PhraseOnTheDevice(benchmark::State& state) {
   Phrase phrase;
-  Program program({AudioMode::Device, "", "A220 I5 D1 T4"}, phrase.dos);
+  Program program({AudioMode::Device, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
   double cardRate = 1'000'000.0 / (256 - TimeConstant(11025, 1));
   double audioSeconds = static_cast<double>(phrase.DataBytes()) / cardRate;
   for (auto _ : state) {
@@ -118,7 +130,7 @@ BENCHMARK(PhraseOnTheDevice)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 void SoundFilesWithoutSound(benchmark::State& state) {
   Phrase phrase;
-  Program program({AudioMode::None, "", "A220 I5 D1 T4"}, phrase.dos);
+  Program program({AudioMode::None, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
   std::size_t played = 0;
   for (auto _ : state) {
     for (const std::string& file : phrase.files) program.card.PlayWave(file);
@@ -135,7 +147,7 @@ void CapturedPhrase(benchmark::State& state) {
               ("votri-bench-capture-" + std::to_string(getpid()) + ".wav");
   for (auto _ : state) {
     {
-      Program program({AudioMode::None, path.string(), "A220 I5 D1 T4"}, phrase.dos);
+      Program program({AudioMode::None, path.string(), "A220 I5 D1 T4", {}, {}}, phrase.dos);
       for (const std::string& file : phrase.files) program.card.PlayWave(file);
     }
     std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "host/dos/drive.h"
 #include "speech/speech.h"
 #include "support/console_fixture.h"
+#include "support/files.h"
 #include "support/memory_dos.h"
 #include "support/recording_wave_player.h"
 #include "support/temp_drive.h"
@@ -58,6 +59,12 @@ class OneFileDos : public Dos {
     if (byte >= 0) ++position_;
     return byte;
   }
+  std::size_t ReadText(int, std::span<char> into) override {
+    const std::size_t count =
+        std::string_view(bytes_).substr(position_).copy(into.data(), into.size());
+    position_ += count;
+    return count;
+  }
   void Write(int, std::string_view) override {}
   std::string ReadAt(int, std::int64_t, std::size_t) override { return {}; }
   std::string Environment(const std::string&) override { return {}; }
@@ -86,6 +93,20 @@ struct LargeOneFileDos : OneFileDos {
 };
 BENCHMARK(BM_LoadWordList<LargeOneFileDos>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWordList<LargeMemoryDos>)->Unit(benchmark::kMillisecond);
+
+// The installed list, in its one-line form WORD,codes.
+void BM_LoadInstalledWordList(benchmark::State& state) {
+  OneFileDos dos(
+      testing::FileBytes(std::filesystem::path(VOTRI_SOURCE_DIR) / "data/compiler/Words.dat"));
+  int entries = 0;
+  for (auto _ : state) {
+    WordList list = LoadWordList(dos, kPath);
+    entries = list.entries();
+    benchmark::DoNotOptimize(list);
+  }
+  state.SetLabel(std::to_string(entries) + " entries");
+}
+BENCHMARK(BM_LoadInstalledWordList)->Unit(benchmark::kMillisecond);
 
 // The program's own drive C: over a folder, as start-up reads the list.
 void BM_LoadWordListFromDrive(benchmark::State& state) {

@@ -18,7 +18,7 @@ class ReadyKeyboard : public Keyboard {
  public:
   std::string WaitKey() override { return "x"; }
   std::string PollKey() override { return "x"; }
-  bool KeyWaiting(std::chrono::milliseconds) override { return true; }
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds) override { return "x"; }
 };
 
 class SilentSpeaker : public Speaker {

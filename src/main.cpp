@@ -26,11 +26,17 @@ class Host {
  public:
   Host(const HostOptions& options, const std::filesystem::path& voiceBank)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
-        backend_(MakeConsoleBackend(options.console, signals_)),
+        backend_(MakeConsoleBackend(options.console, wait_)),
         pc_(MakePc({options.audio, options.audioOut.value_or("").string(),
-                    drive_.Environment("BLASTER"), [this] { signals_.ThrowIfEnding(); },
+                    drive_.Environment("BLASTER"),
+                    [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
                     [this](const std::string& text) { backend_->Notify(text); }})) {
     backend_->Attach(screen_);
+    backend_->SetSoundStop([this] { pc_->StopSound(); });
+    wait_.SetPresenter([this] { screen_.Present(); });
+    if (pc_->audioReadyFd() >= 0) {
+      wait_.Watch(pc_->audioReadyFd(), [this](bool) { pc_->ServeAudio(); });
+    }
   }
 
   int Run() {
@@ -66,6 +72,7 @@ class Host {
   // First, so that the audio device and the consoles keep its handlers, and a closed
   // stderr cannot kill the set-up with SIGPIPE.
   SignalWatch signals_;
+  HostWait wait_{signals_};
   Drive drive_;
   Screen screen_;
   // Before the PC, whose notices it shows, and after it is gone.

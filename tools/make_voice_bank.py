@@ -3,8 +3,10 @@
 
 usage: tools/make_voice_bank.py [OUTDIR]      (default: data/ beside this folder)
 
-Needs the Debian packages espeak-ng (its library libespeak-ng.so.1), sox and
-pocketsphinx-en-us (its pronouncing dictionary). Every run gives the same bytes.
+Needs the Debian packages libflite1 (flite's libraries with its kal16 voice, which
+speaks the sounds), espeak-ng (its library libespeak-ng.so.1, which tells strong vowels
+from weak ones), sox and pocketsphinx-en-us (its pronouncing dictionary). Every run
+gives the same bytes.
 See tools/README.md for how the sounds and the spellings are made.
 """
 import ctypes
@@ -20,142 +22,169 @@ DICTIONARY = '/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict'
 PHRASES = os.path.join(HERE, 'voice_phrases.txt')
 HAND_SPELT = os.path.join(HERE, 'voice_hand_spelt.txt')
 
-SYNTH_RATE = 22050       # what espeak-ng produces
 PLAY_RATE = 12658        # what the program plays an 11025 Hz file at
 HEADER_RATE = 11025      # what the files say
 MAX_FIELD = 20           # the loader keeps 20 characters of a word and of its codes
 
-# espeak-ng settings: a steady voice, so that sounds cut from different words join.
-VOICE = b'en-us'
-SPEED_WPM = 150
-PITCH = 40
-PITCH_RANGE = 0          # monotone: every sound has the same pitch at its joins
+# flite's kal16 voice speaks every carrier: diphones cut from recordings of one speaker.
+# Its pitch is held steady so that sounds cut from different carriers meet at one pitch.
+FLITE_VOICE_RATE = 16000
+F0_MEAN = 100.0          # Hz
+F0_STDDEV = 0.0          # monotone
+DURATION_STRETCH = 0.8   # of flite's own durations: a brisk pace
 
-# The 44 sound units. Each is cut out of a carrier spoken by espeak-ng (phoneme input
-# between [[ ]]): `cut` names the carrier's phonemes whose span is taken, in order;
-# `edge` moves the start and the end of that span outwards (ms; negative moves it
+# The 44 sound units. Each is cut out of a carrier spoken by flite (a string of its
+# phone names, between pauses): `cut` names the carrier's phones whose span is taken, in
+# order; `edge` moves the start and the end of that span outwards (ms; negative moves it
 # inwards); `dur`, when given, is the longest the unit may be (ms): a longer one is
-# shortened by dropping whole pitch periods spread over its length; `fade` is the length
-# of the raised-cosine ramps at both ends (ms). `ref` ends with the carrier's vowel whose
-# loudness is brought to LOUDNESS before the cut, so that every vowel is equally loud and
-# every consonant keeps its natural level beside a vowel.
-def vowel(phoneme, dur, carrier=None):
-    return dict(carrier=carrier or f"h'{phoneme}h@", cut=[phoneme], ref=[phoneme],
-                edge=(-10, 0),
-                dur=dur, fade=4)
+# shortened by dropping whole pitch periods spread over its length; `stretch`, when given,
+# the pace of its carrier instead of DURATION_STRETCH. `ref` ends with the carrier's vowel
+# whose loudness is brought to LOUDNESS before the cut, so that every vowel is equally
+# loud and every consonant keeps its natural level beside a vowel.
+def vowel(phone, dur, carrier=None, stretch=None):
+    return dict(carrier=carrier or f'hh {phone} hh ax', cut=[phone], ref=[phone],
+                edge=(-5, -5), dur=dur, stretch=stretch)
 
 
-def consonant(phoneme, edge=(0, 0), dur=None, fade=3, carrier=None, ref='@'):
-    return dict(carrier=carrier or f"@{phoneme}'@", cut=[phoneme], ref=[phoneme, ref],
-                edge=edge, dur=dur, fade=fade)
+def consonant(phone, dur=None, carrier=None, ref='ah', stretch=None, edge=(0, 0)):
+    return dict(carrier=carrier or f'ax {phone} {ref}', cut=[phone], ref=[phone, ref],
+                edge=edge, dur=dur, stretch=stretch)
 
 
 UNITS = {
-    # vowels and diphthongs, between two h so that no consonant bends their formants
-    'a': vowel('@', 55, carrier="h'ah@h'@"),                        # bAnanA
-    'A': vowel('a', 110),                                           # mAp
-    '3': vowel('a', 150),                                           # bAd
-    '1': vowel('0', 130),                                           # bOther
-    '6': vowel('0', 100),                                           # jOb
-    '2': vowel('eI', 150),                                          # dAY
-    '4': vowel('aU', 170),                                          # nOW
-    '5': vowel('O:', 140),                                          # sAW
-    'e': vowel('E', 100),                                           # bEt
-    'E': vowel('i:', 120),                                          # bEAt
-    'i': vowel('I', 80),                                            # tIp
-    'I': vowel('aI', 160),                                          # bUY
-    'j': vowel('3:', 130),                                          # bIRd
-    'o': vowel('oU', 150),                                          # bOne
-    'O': vowel('OI', 180),                                          # cOIn
-    '7': vowel('U', 90),                                            # wOOd
-    'u': vowel('u:', 130),                                          # rUle
-    'U': vowel('V', 90),                                            # hUmdrUm
-    '8': dict(carrier="@j'u:h@", cut=['j', 'u:'], ref=['u:'], edge=(0, 0), dur=170, fade=4),  # Union
-    '9': dict(carrier="@j'U@h@", cut=['j', 'U@'], ref=['U@'], edge=(0, 0), dur=180, fade=4),  # cUrable
-    # consonants, between two schwas. A voiceless stop keeps 30 ms of its closure before
-    # the burst; a voiced one 30 ms of its voice bar; both keep the start of the
-    # transition into the next vowel.
-    'b': consonant('b', edge=(-40, 0)),
-    'd': consonant('d', edge=(-40, 0)),
-    'g': consonant('g', edge=(-40, 0)),
-    'p': consonant('p', edge=(30, 0)),
-    't': consonant('t', edge=(30, 0)),
-    'k': consonant('k', edge=(30, 0)),
-    'c': consonant('tS', edge=(30, 0)),                             # CHin
-    'G': consonant('dZ', edge=(-40, 0)),                            # Gem
+    # vowels and diphthongs, between two h so that no consonant bends their formants,
+    # less the ends that the h still colours; the long 3 and 1 spoken slower
+    'a': vowel('ax', 55, carrier='hh aa hh ax hh aa'),              # bAnanA
+    'A': vowel('ae', 110),                                          # mAp
+    '3': vowel('ae', 150, stretch=1.0),                             # bAd
+    '1': vowel('aa', 130, stretch=1.0),                             # bOther
+    '6': vowel('aa', 100),                                          # jOb
+    '2': vowel('ey', 150),                                          # dAY
+    '4': vowel('aw', 170),                                          # nOW
+    '5': vowel('ao', 140),                                          # sAW
+    'e': vowel('eh', 100),                                          # bEt
+    'E': vowel('iy', 120),                                          # bEAt
+    'i': vowel('ih', 80),                                           # tIp
+    'I': vowel('ay', 160),                                          # bUY
+    'j': vowel('er', 130),                                          # bIRd
+    'o': vowel('ow', 150),                                          # bOne
+    'O': vowel('oy', 180),                                          # cOIn
+    '7': vowel('uh', 90),                                           # wOOd
+    'u': vowel('uw', 130),                                          # rUle
+    'U': vowel('ah', 90),                                           # hUmdrUm
+    '8': dict(carrier='ax y uw hh ax', cut=['y', 'uw'], ref=['uw'], edge=(0, 0), dur=170),  # Union
+    '9': dict(carrier='ax y uh r ax', cut=['y', 'uh'], ref=['uh'], edge=(0, 0), dur=180),   # cUrable
+    # consonants, between a schwa and a stressed schwa; a stop keeps its closure (silence
+    # or voice bar) and its burst, a voiceless one less 20 ms of its long closure.
+    'b': consonant('b'),
+    'd': consonant('d'),
+    'g': consonant('g'),
+    'p': consonant('p', edge=(-20, 0)),
+    't': consonant('t', edge=(-20, 0)),
+    'k': consonant('k', edge=(-20, 0)),
+    'c': consonant('ch'),                                           # CHin
+    'G': consonant('jh'),                                           # Gem
     'f': consonant('f', dur=90),
     'v': consonant('v', dur=60),
     's': consonant('s', dur=100),
     'z': consonant('z', dur=80),
-    'S': consonant('S', dur=100),                                   # SHy
-    'T': consonant('D', dur=50),                                    # THen
-    'H': consonant('T', dur=90),                                    # THirteen
-    'h': consonant('h', dur=60),
+    'S': consonant('sh', dur=100),                                  # SHy
+    'T': consonant('dh', dur=50),                                   # THen
+    'H': consonant('th', dur=90),                                   # THirteen
+    'h': consonant('hh', dur=60),
     'm': consonant('m', dur=70),
     'n': consonant('n', dur=65),
-    'N': consonant('N', dur=70, carrier="s'IN@", ref='@'),                   # siNG
+    'N': consonant('ng', dur=70, carrier='s ih ng ax', ref='ax'),  # siNG
     'l': consonant('l', dur=65),
     'r': consonant('r', dur=70),
-    'w': consonant('w', dur=70),
-    'W': dict(carrier="@w'Vn", cut=['w', 'V'], ref=['V'], edge=(0, 0), dur=140, fade=3),  # ONe
+    'w': consonant('w', dur=70, stretch=1.0),                       # at the brisk pace too short
+    'W': dict(carrier='ax w ah n', cut=['w', 'ah'], ref=['ah'], edge=(0, 0), dur=140),  # ONe
 }
-PAUSE_MS = 25            # the code 0
+PAUSE_MS = 12            # the code 0
+FADE_MS = 1              # raised-cosine ramps at both ends of every sound
 LOUDNESS = 0.19          # RMS of every carrier's reference vowel, of full scale
+PEAK = 0.99              # the highest a sound may reach, of full scale
+
+
+# ---------------------------------------------------------------- flite access
+
+class _Voice(ctypes.Structure):
+    _fields_ = [('name', ctypes.c_char_p), ('features', ctypes.c_void_p),
+                ('ffunctions', ctypes.c_void_p), ('utt_init', ctypes.c_void_p)]
+
+
+class _Wave(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_char_p), ('sample_rate', ctypes.c_int),
+                ('num_samples', ctypes.c_int), ('num_channels', ctypes.c_int),
+                ('samples', ctypes.POINTER(ctypes.c_short))]
+
+
+class Flite:
+    """flite's kal16 voice through its library: samples with the end of every segment."""
+
+    def __init__(self):
+        lib = ctypes.CDLL('libflite.so.1', mode=ctypes.RTLD_GLOBAL)
+        kal16 = ctypes.CDLL('libflite_cmu_us_kal16.so.1', mode=ctypes.RTLD_GLOBAL)
+        signatures = {
+            'flite_synth_phones': (ctypes.c_void_p, [ctypes.c_char_p, ctypes.c_void_p]),
+            'flite_feat_set_float': (None, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_float]),
+            'utt_wave': (ctypes.POINTER(_Wave), [ctypes.c_void_p]),
+            'utt_relation': (ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_char_p]),
+            'relation_head': (ctypes.c_void_p, [ctypes.c_void_p]),
+            'item_next': (ctypes.c_void_p, [ctypes.c_void_p]),
+            'item_feat_float': (ctypes.c_float, [ctypes.c_void_p, ctypes.c_char_p]),
+            'item_feat_string': (ctypes.c_char_p, [ctypes.c_void_p, ctypes.c_char_p]),
+            'delete_utterance': (None, [ctypes.c_void_p]),
+        }
+        for name, (restype, argtypes) in signatures.items():
+            getattr(lib, name).restype = restype
+            getattr(lib, name).argtypes = argtypes
+        kal16.register_cmu_us_kal16.restype = ctypes.POINTER(_Voice)
+        lib.flite_init()
+        self.lib = lib
+        self.voice = kal16.register_cmu_us_kal16(None)
+        features = self.voice.contents.features
+        lib.flite_feat_set_float(features, b'int_f0_target_mean', F0_MEAN)
+        lib.flite_feat_set_float(features, b'int_f0_target_stddev', F0_STDDEV)
+
+    def synth_phones(self, phones, stretch):
+        """Returns (samples, [(start sample, phone), ...]) for a string of phone names,
+        spoken between pauses, its durations `stretch` times flite's own."""
+        lib = self.lib
+        lib.flite_feat_set_float(self.voice.contents.features, b'duration_stretch', stretch)
+        utt = lib.flite_synth_phones(f'pau {phones} pau'.encode(), self.voice)
+        wave = lib.utt_wave(utt).contents
+        if wave.sample_rate != FLITE_VOICE_RATE or wave.num_channels != 1:
+            raise SystemExit(f'flite gives {wave.sample_rate} Hz, expected {FLITE_VOICE_RATE}')
+        samples = wave.samples[:wave.num_samples]
+        segments, start = [], 0
+        item = lib.relation_head(lib.utt_relation(utt, b'Segment'))
+        while item:
+            segments.append((start, lib.item_feat_string(item, b'name').decode()))
+            start = round(lib.item_feat_float(item, b'end') * FLITE_VOICE_RATE)
+            item = lib.item_next(item)
+        lib.delete_utterance(utt)
+        return samples, segments
 
 
 # ---------------------------------------------------------------- espeak-ng access
 
-class _Event(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('unique_identifier', ctypes.c_uint),
-                ('text_position', ctypes.c_int), ('length', ctypes.c_int),
-                ('audio_position', ctypes.c_int), ('sample', ctypes.c_int),
-                ('user_data', ctypes.c_void_p), ('id', ctypes.c_char * 8)]
-
-
-_CALLBACK = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(ctypes.c_short), ctypes.c_int,
-                             ctypes.POINTER(_Event))
-_EVENT_PHONEME = 7
+# espeak-ng reads the dictionary's words to tell their strong vowels from their weak ones.
+VOICE = b'en-us'
 _SYNCHRONOUS = 2
-_PHONEME_EVENTS = 1
-_PHONEME_INPUT = 0x100
-_PARAM_RATE, _PARAM_PITCH, _PARAM_RANGE = 1, 3, 4
 
 
 class Espeak:
-    """espeak-ng through its library: samples with the start of every phoneme."""
+    """espeak-ng through its library, for its phoneme mnemonics of words."""
 
     def __init__(self):
         self.lib = ctypes.CDLL('libespeak-ng.so.1')
-        rate = self.lib.espeak_Initialize(_SYNCHRONOUS, 0, None, _PHONEME_EVENTS)
-        if rate != SYNTH_RATE:
-            raise SystemExit(f'espeak-ng runs at {rate} Hz, expected {SYNTH_RATE}')
+        if self.lib.espeak_Initialize(_SYNCHRONOUS, 0, None, 0) <= 0:
+            raise SystemExit('espeak-ng does not start')
         self.lib.espeak_SetVoiceByName(VOICE)
         self.lib.espeak_TextToPhonemes.restype = ctypes.c_char_p
         self.lib.espeak_TextToPhonemes.argtypes = [ctypes.POINTER(ctypes.c_char_p),
                                                    ctypes.c_int, ctypes.c_int]
-        self._callback = _CALLBACK(self._collect)
-        self.lib.espeak_SetSynthCallback(self._callback)
-
-    def _collect(self, wav, count, events):
-        if wav and count > 0:
-            self._samples.extend(wav[:count])
-        i = 0
-        while events[i].type != 0:
-            if events[i].type == _EVENT_PHONEME:
-                self._phonemes.append((events[i].sample, events[i].id.decode('latin1')))
-            i += 1
-        return 0
-
-    def synth_phonemes(self, phonemes):
-        """Returns (samples, [(start sample, phoneme), ...]) for a phoneme string."""
-        self.lib.espeak_SetParameter(_PARAM_RATE, SPEED_WPM, 0)
-        self.lib.espeak_SetParameter(_PARAM_PITCH, PITCH, 0)
-        self.lib.espeak_SetParameter(_PARAM_RANGE, PITCH_RANGE, 0)
-        self._samples, self._phonemes = [], []
-        text = f'[[{phonemes}]]'.encode()
-        self.lib.espeak_Synth(text, len(text) + 1, 0, 1, 0, _PHONEME_INPUT, None, None)
-        self.lib.espeak_Synchronize()
-        return self._samples, self._phonemes
 
     def word_phonemes(self, word):
         """espeak-ng's own phoneme mnemonics for a word (stress marks included)."""
@@ -201,24 +230,25 @@ def phoneme_span(phonemes, names, total, last_only=False):
     raise SystemExit(f'phonemes {names} not found in {seq}')
 
 
-def make_unit(espeak, unit):
-    samples, phonemes = espeak.synth_phonemes(unit['carrier'])
-    x = resample(samples, SYNTH_RATE, PLAY_RATE)
-    scale = PLAY_RATE / SYNTH_RATE
+def make_unit(flite, unit):
+    samples, phonemes = flite.synth_phones(unit['carrier'],
+                                           unit.get('stretch') or DURATION_STRETCH)
+    x = resample(samples, FLITE_VOICE_RATE, PLAY_RATE)
+    scale = PLAY_RATE / FLITE_VOICE_RATE
     ref_start, ref_end = phoneme_span(phonemes, unit['ref'], len(samples), last_only=True)
     ref = x[round(ref_start * scale):round(ref_end * scale)]
     gain = LOUDNESS / rms(ref[len(ref) // 4:len(ref) * 3 // 4])
     start, end = phoneme_span(phonemes, unit['cut'], len(samples))
     start = max(0, round(start * scale) - ms_to_samples(unit['edge'][0]))
     end = min(len(x), round(end * scale) + ms_to_samples(unit['edge'][1]))
+    peak = max(abs(v) for v in x[start:end])
+    gain = min(gain, PEAK / peak)       # as loud as it fits, where matching would clip
     y = [v * gain for v in x[start:end]]
     if unit['dur'] is not None:
         y = shorten(y, ms_to_samples(unit['dur']))
     mean = sum(y) / len(y)
     y = [v - mean for v in y]
-    y = apply_fades(y, ms_to_samples(unit['fade']))
-    if max(abs(v) for v in y) > 1.0:
-        raise SystemExit(f"the sound cut from {unit['carrier']} is too loud")
+    y = apply_fades(y, ms_to_samples(FADE_MS))
     return y
 
 
@@ -285,8 +315,8 @@ def file_name(code):
     return code + '.wav' if 'a' <= code <= 'z' else 'c' + code + '.wav'
 
 
-def make_sounds(espeak):
-    sounds = {code: to_unsigned_8bit(make_unit(espeak, unit)) for code, unit in UNITS.items()}
+def make_sounds(flite):
+    sounds = {code: to_unsigned_8bit(make_unit(flite, unit)) for code, unit in UNITS.items()}
     sounds['0'] = bytes([128]) * ms_to_samples(PAUSE_MS)
     return sounds
 
@@ -300,6 +330,7 @@ PHONEME_CODES = {
     'B': 'b', 'CH': 'c', 'D': 'd', 'DH': 'T', 'F': 'f', 'G': 'g', 'HH': 'h', 'JH': 'G',
     'K': 'k', 'L': 'l', 'M': 'm', 'N': 'n', 'NG': 'N', 'P': 'p', 'R': 'r', 'S': 's',
     'SH': 'S', 'T': 't', 'TH': 'H', 'V': 'v', 'W': 'w', 'Z': 'z', 'ZH': 'S',
+    'Y': 'E',           # the glide before any vowel but those of you and cure
 }
 VOWELS = {'AA', 'AE', 'AH', 'AO', 'AW', 'AY', 'EH', 'ER', 'EY', 'IH', 'IY', 'OW', 'OY',
           'UH', 'UW'}
@@ -350,17 +381,27 @@ def spell(phones, espeak_word):
         elif p == 'W' and nxt == 'AH' and strong[k]:
             codes.append('W')
         elif p in VOWELS:
-            codes.append(vowel_code(p, strong[k], nxt))
+            if not (p == 'AH' and not strong[k] and syllabic(phones, i)):
+                codes.append(vowel_code(p, strong[k], nxt))
             k += 1
             i += 1
             continue
         else:
-            codes.append('E' if p == 'Y' else PHONEME_CODES[p])
+            codes.append(PHONEME_CODES[p])
             i += 1
             continue
         k += 1          # a glide joined with its vowel into one code
         i += 2
     return ''.join(codes)
+
+
+def syllabic(phones, i):
+    """Whether the vowel at i is how the dictionary writes a syllabic L or N at the end
+    of a word (bottle, button): after a consonant, before the last L, or before the last
+    N after T, D, S or Z. Its weak AH is then left out."""
+    if i != len(phones) - 2 or i == 0 or phones[i - 1] in VOWELS:
+        return False
+    return phones[-1] == 'L' or (phones[-1] == 'N' and phones[i - 1] in ('T', 'D', 'S', 'Z'))
 
 
 def vowel_code(p, strong, nxt):
@@ -450,11 +491,10 @@ def write(path, data):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(HERE), 'data')
-    espeak = Espeak()
     compiler = os.path.join(out, 'compiler')
-    for code, data in make_sounds(espeak).items():
+    for code, data in make_sounds(Flite()).items():
         write(os.path.join(compiler, file_name(code)), wave_file(data))
-    listing = words_dat(word_list(espeak))
+    listing = words_dat(word_list(Espeak()))
     write(os.path.join(compiler, 'Words.dat'), listing)
     write(os.path.join(compiler, 'SPKFILES', 'Words.dat'), listing)
 

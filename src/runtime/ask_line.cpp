@@ -171,7 +171,8 @@ std::string Console::ReadLine() {
   }
 }
 
-// Ctrl+C while typing: "*Break*" after the typed text, then the close of a fatal stop.
+// Ctrl+C while typing ("*Break*" after the typed text), at a key pause or during a sound:
+// then the close of a fatal stop.
 void Console::Break() {
   for (char c : std::string_view("*Break*")) screen_.Put(static_cast<std::uint8_t>(c));
   screen_.NewLine();

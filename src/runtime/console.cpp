@@ -66,7 +66,15 @@ void Console::PressAnyKey() {
 
 void Console::PauseSeconds(int seconds) {
   screen_.Present();
-  keyboard_.KeyWaiting(std::chrono::seconds(seconds));
+  const auto key = keyboard_.KeyWaiting(std::chrono::seconds(seconds));
+  if (key == std::string(1, kCtrlC)) {
+    keyboard_.PollKey();
+    Break();
+  }
+}
+
+void Console::BreakIfAsked() {
+  if (keyboard_.BreakRequested()) Break();
 }
 
 void Console::ClearScreen() { screen_.Clear(); }

@@ -40,8 +40,11 @@ class Console {
   // Waits for the next key and returns it (the waits that loop on PollKey).
   std::string WaitKey();
   void PressAnyKey();
-  // A pause of whole seconds that a key press ends early; the key stays unread.
+  // A pause of whole seconds that a key press ends early; the key stays unread, but a
+  // Ctrl+C breaks.
   void PauseSeconds(int seconds);
+  // For the waits of a sound: a Ctrl+C that has come breaks now, as while a line is typed.
+  void BreakIfAsked();
 
   void ClearScreen();
   void SetGraphicsScreen();

@@ -1,7 +1,9 @@
 #pragma once
 // DOS services the program uses: the current directory, files on numbered channels,
 // the environment and the time of day. Every failure is a DosError with its DOS number.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +60,9 @@ class Dos {
   virtual int PeekByte(int channel) = 0;
   // The next byte, or -1 at the end of the file.
   virtual int ReadByte(int channel) = 0;
+  // The next bytes in bulk, as many as fit in into and are at hand; 0 only at the end of
+  // the file. Reading goes on from there by byte or in bulk alike.
+  virtual std::size_t ReadText(int channel, std::span<char> into) = 0;
 
   // Writes bytes as they are (52 not open, 54 opened for reading, 61 disk full).
   virtual void Write(int channel, std::string_view bytes) = 0;

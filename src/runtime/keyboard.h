@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard as the program sees it: keys are one byte, or 0 followed by a PC scan code.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "runtime/program_exit.h"
@@ -26,8 +27,12 @@ class Keyboard {
   virtual std::string WaitKey() = 0;
   // A waiting key, or the empty text when none is waiting; never waits.
   virtual std::string PollKey() = 0;
-  // Waits at most timeout for a key to be waiting, and leaves it unread.
-  virtual bool KeyWaiting(std::chrono::milliseconds timeout) = 0;
+  // Waits at most timeout for a key to be waiting and gives it, leaving it unread.
+  virtual std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) = 0;
+  // Asked between the status reads of a sound: true, once, when a Ctrl+C has come that
+  // breaks the program now (the sound has been stopped by then). Throws as the end of
+  // the program when it was told to end (a signal, the window closed). Never waits.
+  virtual bool BreakRequested() { return false; }
   // Throws away keys already typed (a stream has none).
   virtual void DiscardTypeAhead() {}
 };

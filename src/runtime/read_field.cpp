@@ -1,5 +1,10 @@
 #include "runtime/read_field.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "runtime/error_numbers.h"
 
 namespace votri {
@@ -7,53 +12,132 @@ namespace {
 
 constexpr int kEnd = -1;
 
+// The file's bytes on a channel, one call to the Dos for each.
+class ChannelBytes {
+ public:
+  ChannelBytes(Dos& dos, int channel) : dos_(dos), channel_(channel) {}
+  int Peek() { return dos_.PeekByte(channel_); }
+  int Read() { return dos_.ReadByte(channel_); }
+  template <typename Stop>
+  void Append(std::string& text, Stop stop) {
+    for (int c = Peek(); c != kEnd && !stop(static_cast<char>(c)); c = Peek()) {
+      text.push_back(static_cast<char>(c));
+      Read();
+    }
+  }
+
+ private:
+  Dos& dos_;
+  int channel_;
+};
+
 // Takes the next byte when it is the one given.
-bool Take(Dos& dos, int channel, int byte) {
-  if (dos.PeekByte(channel) != byte) return false;
-  dos.ReadByte(channel);
+template <typename Bytes>
+bool Take(Bytes& bytes, int byte) {
+  if (bytes.Peek() != byte) return false;
+  bytes.Read();
   return true;
 }
 
-void SkipBlanks(Dos& dos, int channel) {
-  while (Take(dos, channel, ' ')) {
+template <typename Bytes>
+void SkipBlanks(Bytes& bytes) {
+  while (Take(bytes, ' ')) {
   }
 }
 
 // A CR ends a line, together with an LF directly behind it.
-void TakeLineEnd(Dos& dos, int channel) { Take(dos, channel, '\n'); }
+template <typename Bytes>
+void TakeLineEnd(Bytes& bytes) {
+  Take(bytes, '\n');
+}
 
 // After the opening quote: everything up to the closing quote, which is taken too.
-std::string QuotedField(Dos& dos, int channel) {
-  std::string field;
-  for (int c = dos.ReadByte(channel); c != kEnd && c != '"'; c = dos.ReadByte(channel)) {
-    field.push_back(static_cast<char>(c));
-  }
-  SkipBlanks(dos, channel);
-  if (Take(dos, channel, '\r')) {
-    TakeLineEnd(dos, channel);
+template <typename Bytes>
+std::string_view QuotedField(Bytes& bytes, std::string& field) {
+  bytes.Append(field, [](char c) { return c == '"'; });
+  bytes.Read();
+  SkipBlanks(bytes);
+  if (Take(bytes, '\r')) {
+    TakeLineEnd(bytes);
   } else {
-    Take(dos, channel, ',');
+    Take(bytes, ',');
   }
   return field;
 }
 
+// The bytes that a plain field does not simply keep.
+bool EndsOrIsDropped(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
+
+constexpr std::uint64_t EveryByte(char c) {
+  return 0x0101010101010101u * static_cast<unsigned char>(c);
+}
+
+// The high bit of the lowest zero byte of the eight is set, and no bit below it; bits
+// above it may be set too.
+constexpr std::uint64_t ZeroBytes(std::uint64_t eight) {
+  return (eight - EveryByte(1)) & ~eight & EveryByte('\x80');
+}
+
 // Up to a comma, a CR or the end. An LF does not end the field: it is dropped, and so is
 // a CR right behind it; NUL bytes are dropped too.
-std::string PlainField(Dos& dos, int channel) {
-  std::string field;
+template <typename Bytes>
+std::string_view PlainField(Bytes& bytes, std::string& field) {
   bool afterDroppedLf = false;
-  for (int c = dos.ReadByte(channel); c != kEnd && c != ','; c = dos.ReadByte(channel)) {
-    bool droppedCr = c == '\r' && afterDroppedLf;
-    afterDroppedLf = c == '\n';
-    if (c == '\r' && !droppedCr) {
-      TakeLineEnd(dos, channel);
+  for (;;) {
+    const std::size_t kept = field.size();
+    bytes.Append(field, EndsOrIsDropped);
+    if (field.size() != kept) afterDroppedLf = false;
+    const int c = bytes.Read();
+    if (c == kEnd || c == ',') break;
+    if (c == '\r' && !afterDroppedLf) {
+      TakeLineEnd(bytes);
       break;
     }
-    if (c != '\n' && c != '\0' && !droppedCr) field.push_back(static_cast<char>(c));
+    afterDroppedLf = c == '\n';
   }
-  std::size_t first = field.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return field.substr(first, field.find_last_not_of(' ') + 1 - first);
+  std::string_view text = field;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The next field, kept in field or in part of it.
+template <typename Bytes>
+std::string_view NextField(Bytes& bytes, std::string& field) {
+  field.clear();
+  SkipBlanks(bytes);
+  if (bytes.Peek() == kEnd) throw DosError(kInputPastEnd);
+  if (Take(bytes, '"')) return QuotedField(bytes, field);
+  return PlainField(bytes, field);
+}
+
+// Of the eight bytes, those that a plain field does not simply keep: the high bit of the
+// first of them is set and no bit below it.
+std::uint64_t StopBytes(const char* bytes) {
+  std::uint64_t eight;
+  std::memcpy(&eight, bytes, 8);
+  return ZeroBytes(eight ^ EveryByte(',')) | ZeroBytes(eight ^ EveryByte('\r')) |
+         ZeroBytes(eight ^ EveryByte('\n')) | ZeroBytes(eight);
+}
+
+// Where the bytes from at to end stop being ones a plain field simply keeps. Sixteen
+// bytes are tested at a time, so bytes up to 15 past the end must be readable (the block
+// has kReadableAfter more); what is found there counts as the end.
+std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; at < end; at += 16) {
+      const std::uint64_t first = StopBytes(bytes + at);
+      const std::uint64_t second = StopBytes(bytes + at + 8);
+      if ((first | second) != 0) {
+        const int bit = first != 0 ? std::countr_zero(first) : 64 + std::countr_zero(second);
+        return std::min(end, at + static_cast<std::size_t>(bit) / 8);
+      }
+    }
+    return end;
+  } else {
+    while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
+    return at;
+  }
 }
 
 // What a bare field loses or changes: the separators and the dropped bytes anywhere, the
@@ -73,10 +157,50 @@ std::optional<std::string> FieldText(std::string_view text) {
 }
 
 std::string ReadField(Dos& dos, int channel) {
-  SkipBlanks(dos, channel);
-  if (dos.PeekByte(channel) == kEnd) throw DosError(kInputPastEnd);
-  if (Take(dos, channel, '"')) return QuotedField(dos, channel);
-  return PlainField(dos, channel);
+  ChannelBytes bytes(dos, channel);
+  std::string field;
+  return std::string(NextField(bytes, field));
+}
+
+FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
+    : dos_(dos), channel_(channel), block_(blockSize + kReadableAfter) {}
+
+// A field read in full stands in field_, which then gets its readable bytes after it.
+std::string_view FieldReader::Next() {
+  if (const auto field = CommonField()) return *field;
+  const std::string_view field = NextField(*this, field_);
+  const auto at = field.empty() ? 0 : static_cast<std::size_t>(field.data() - field_.data());
+  field_.append(kReadableAfter, '\0');
+  return {field_.data() + at, field.size()};
+}
+
+// Most fields are plain and end at a comma or at CR LF within the block at hand: such a
+// field is taken where it stands. Anything else is left to the full reading.
+std::optional<std::string_view> FieldReader::CommonField() {
+  const char* const block = block_.data();
+  std::size_t at = next_;
+  if (at == end_ || block[at] == ' ' || block[at] == '\t' || block[at] == '"') return {};
+  at = PlainRunEnd(block, at, end_);
+  std::size_t after;
+  if (at < end_ && block[at] == ',') {
+    after = at + 1;
+  } else if (at + 1 < end_ && block[at] == '\r' && block[at + 1] == '\n') {
+    after = at + 2;
+  } else {
+    return {};
+  }
+  std::string_view field(block + next_, at - next_);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  next_ = after;
+  return field;
+}
+
+bool FieldReader::Fill() {
+  const std::size_t got =
+      dos_.ReadText(channel_, std::span(block_).first(block_.size() - kReadableAfter));
+  next_ = 0;
+  end_ = got;
+  return end_ > 0;
 }
 
 }  // namespace votri

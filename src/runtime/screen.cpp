@@ -10,6 +10,7 @@ void Screen::AddObserver(ScreenObserver* observer) { observers_.push_back(observ
 
 void Screen::Put(std::uint8_t ch) {
   if (column_ >= kColumns) NewLine();
+  ++changes_;
   cells_[row_][column_] = ch;
   used_[row_][column_] = true;
   Tell([&](ScreenObserver& o) { o.OnPut(ch); });
@@ -17,6 +18,7 @@ void Screen::Put(std::uint8_t ch) {
 }
 
 void Screen::NewLine() {
+  ++changes_;
   column_ = 0;
   if (row_ == kRows - 1) {
     ScrollUp();
@@ -27,6 +29,7 @@ void Screen::NewLine() {
 }
 
 void Screen::ScrollUp() {
+  ++changes_;
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   std::move(used_.begin() + 1, used_.end(), used_.begin());
   cells_.back().fill(' ');
@@ -34,6 +37,7 @@ void Screen::ScrollUp() {
 }
 
 void Screen::Clear() {
+  ++changes_;
   for (auto& r : cells_) r.fill(' ');
   for (auto& r : used_) r.fill(false);
   std::fill(pixels_.begin(), pixels_.end(), 0);
@@ -47,12 +51,14 @@ void Screen::Beep() {
 }
 
 void Screen::SetCursor(int row, int column) {
+  ++changes_;
   row_ = std::clamp(row, 0, kRows - 1);
   column_ = std::clamp(column, 0, kColumns);
 }
 
 void Screen::Poke(int row, int column, std::uint8_t ch) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+  ++changes_;
   cells_[row][column] = ch;
   used_[row][column] = true;
 }
@@ -70,6 +76,7 @@ std::string Screen::RowText(int row) const {
 
 void Screen::SetPixel(int x, int y, std::uint8_t colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
+  ++changes_;
   pixels_[static_cast<std::size_t>(y) * kWidth + x] = colour & 0x0F;
 }
 

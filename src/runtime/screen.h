@@ -50,6 +50,9 @@ class Screen {
   // 0 to 80: 80 means the row is full and the next character wraps.
   int column() const { return column_; }
   void SetCursor(int row, int column);
+  // Moves on whenever a cell, the cursor or a pixel changes: a console that draws the
+  // whole screen draws it again only then.
+  std::uint64_t changes() const { return changes_; }
   // Raw cell access for the line editor; tells no observer.
   void Poke(int row, int column, std::uint8_t ch);
   std::uint8_t CharAt(int row, int column) const;
@@ -81,6 +84,7 @@ class Screen {
   std::vector<ScreenObserver*> observers_;
   int row_ = 0;
   int column_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace votri

@@ -4,8 +4,7 @@ namespace votri {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = static_cast<char>(UpperCaseEight(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -45,6 +45,7 @@ std::int16_t SoundCard::ResetDsp() {
     if (elapsed < 0) elapsed += kSecondsPerDay;
     if (elapsed > kResetSeconds) timedOut = true;
     std::uint8_t status = ports_.In(Port(kDspReadStatus));
+    console_.BreakIfAsked();
     if ((status & kDspStatusBit) || timedOut) break;
   }
   if (timedOut) return 0;
@@ -53,6 +54,7 @@ std::int16_t SoundCard::ResetDsp() {
 
 void SoundCard::WriteDsp(std::int16_t value) {
   for (int reads = 0; ports_.In(Port(kDspWrite)) & kDspStatusBit; ++reads) {
+    console_.BreakIfAsked();
     if (reads == kPollLimit) throw CardNotAnswering{};
   }
   ports_.Out(Port(kDspWrite), static_cast<std::uint8_t>(value & 0xFF));

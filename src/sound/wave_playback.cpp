@@ -142,11 +142,13 @@ void SoundCard::WriteMixer(std::uint8_t reg, std::uint8_t value) {
   ports_.Out(Port(kMixerData), value);
 }
 
-// The first read clears terminal counts left from earlier transfers.
+// The first read clears terminal counts left from earlier transfers. A Ctrl+C breaks
+// between two reads.
 void SoundCard::WaitForTerminalCount() {
   const DmaChannelPorts& dma = kDmaPorts.at(static_cast<std::size_t>(dmaChannel_));
   ports_.In(dma.status);
   for (int reads = 0; !(ports_.In(dma.status) & dma.terminalCount); ++reads) {
+    console_.BreakIfAsked();
     if (reads == kPollLimit) throw CardNotAnswering{};
   }
 }

@@ -7,6 +7,7 @@
 
 #include "runtime/console.h"
 #include "runtime/dos.h"
+#include "runtime/text_case.h"
 #include "sound/wave_player.h"
 #include "speech/speech.h"
 
@@ -46,6 +47,10 @@ constexpr std::array<LegendLine, 22> kLegend{{
 
 constexpr std::string_view kCannotStore =
     "This word cannot be written to the word list file: it holds a double quote.";
+// The word list keeps a word's first kFieldWidth characters only; a longer word is saved
+// as typed and found by those characters alone.
+constexpr std::string_view kKeptInPart = "Only the first 20 characters of this word can be kept: ";
+static_assert(kFieldWidth == 20);
 
 // Plain lines read back as one field each unless the text holds a comma or a line end, or
 // would begin a quoted field; such a text is written in double quotes. A text that needs
@@ -112,6 +117,8 @@ void Speech::SaveTaughtWord(const std::string& word, const std::string& codes) {
     console_.PrintLine(kCannotStore);
     return;
   }
+  if (word.size() > kFieldWidth)
+    console_.PrintLine(std::string(kKeptInPart) + UpperCase(word.substr(0, kFieldWidth)));
   const int channel = dos_.FreeFile();
   dos_.Open(channel, std::string(kTaughtWordsPath), FileMode::Append);
   dos_.Write(channel, *wordLine + *codesLine);  // one append: the pair goes in whole or not at all

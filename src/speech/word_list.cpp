@@ -2,89 +2,209 @@
 #include "speech/word_list.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <stdexcept>
 
-#include "runtime/console.h"
-#include "runtime/read_field.h"
 #include "runtime/dos.h"
+#include "runtime/text_case.h"
 
 namespace votri {
-WordList::WordList() : records_{EndRecord(), EndRecord()} { BuildIndex(); }
+namespace {
 
-std::string_view WordList::Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// The most blocks that starts of 32 bits can tell apart.
+constexpr std::size_t kMostBlocks = std::size_t{1} << 16;
+
+// What a field keeps of the text: trimmed, and cut to its 20 characters, after which it
+// may end in blanks again.
+std::string_view Kept(std::string_view text) {
+  text = WordList::Trimmed(text);
+  return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
 
-WordList::Field WordList::Fit(std::string_view text) {
-  Field field;
-  field.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), kFieldWidth), field.begin());
-  return field;
+template <typename Word>
+Word Load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
 
-WordList::Record WordList::EndRecord() { return {Fit(kEndOfList), Fit(kEndOfList)}; }
+void Store(char* bytes, std::uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
 
-// The entry takes the place of the end record, and a new end record follows it.
-void WordList::Add(std::string_view word, std::string_view codes) {
-  records_.back() = {Fit(Trimmed(UpperCase(word))), Fit(Trimmed(codes))};
-  records_.push_back(EndRecord());
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
+  hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
+  return hash ^ hash >> 32;
 }
 
-// A lookup sees only the records before the first END OF LIST word, so the index stops
-// there; the end record makes sure there is one.
-void WordList::BuildIndex() {
-  slots_.assign(std::bit_ceil(2 * records_.size()), Slot{});
-  for (int record = 1; Key(record) != kEndOfList; ++record) {
-    const std::uint32_t hash = HashOf(Key(record));
-    Slot& slot = slots_[PlaceOf(Key(record), hash)];
-    if (slot.record == 0) slot = {hash, record};
+}  // namespace
+
+// A record starts only where it has all the room it may need in its block.
+std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
+  if (used_ + kRecordRoom > kBlockSize) {
+    if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    used_ = 0;
+  }
+  const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
+  Append(word, UpperCaseEight);
+  return start;
+}
+
+void WordList::RecordTexts::AppendCodes(std::string_view codes) {
+  Append(codes, std::identity{});
+}
+
+// A fixed number of bytes is copied, whatever the length: no branch to guess. The bytes
+// past the text are written over by the next field.
+template <typename Change>
+void WordList::RecordTexts::Append(std::string_view text, Change change) {
+  char* const to = blocks_.back().get() + used_;
+  *to = static_cast<char>(text.size());
+  for (std::size_t at = 0; at < kWordBytes; at += 8)
+    Store(to + 1 + at, change(Load<std::uint64_t>(text.data() + at)));
+  used_ += 1 + text.size();
+}
+
+const char* WordList::RecordTexts::At(std::uint32_t start) const {
+  return blocks_[start >> kBlockBits].get() + (start & (kBlockSize - 1));
+}
+
+std::string_view WordList::RecordTexts::WordAt(std::uint32_t start) const {
+  const char* word = At(start);
+  return {word + 1, static_cast<unsigned char>(word[0])};
+}
+
+std::string_view WordList::RecordTexts::CodesAt(std::uint32_t start) const {
+  const std::string_view word = WordAt(start);
+  const char* codes = word.data() + word.size();
+  return {codes + 1, static_cast<unsigned char>(codes[0])};
+}
+
+std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
+  const std::string_view codes = CodesAt(start);
+  const std::uint32_t block = start >> kBlockBits;
+  const auto end = static_cast<std::size_t>(codes.data() + codes.size() - blocks_[block].get());
+  if (end + kRecordRoom > kBlockSize) return (block + 1) << kBlockBits;
+  return static_cast<std::uint32_t>(block << kBlockBits | end);
+}
+
+WordList::WordList() { Finish(); }
+
+void WordList::AddWord(std::string_view word) {
+  const std::uint32_t start = texts_.AppendWord(Kept(word));
+  if (records_ % kRecordsPerMark == 0) marks_.push_back(start);
+  ++records_;
+  if (indexed_ + 1 == records_ && texts_.WordAt(start) != kEndOfList) indexed_ = records_;
+}
+
+void WordList::AddCodes(std::string_view codes) {
+  texts_.AppendCodes(Kept(codes));
+}
+
+// The end record makes sure the list ends. Each word's place in the index is fetched from
+// memory some records before the word goes in, so that the fetches overlap.
+void WordList::Finish() {
+  constexpr std::array<char, kWordBytes> kEnd{"END OF LIST"};
+  AddWord({kEnd.data(), kEndOfList.size()});
+  AddCodes({kEnd.data(), kEndOfList.size()});
+  slots_.assign(static_cast<std::size_t>(indexed_ + indexed_ / 2 + 1), Slot{});
+  constexpr int kAhead = 16;
+  struct Coming {
+    std::uint32_t start;
+    std::uint32_t hash;
+  };
+  std::array<Coming, kAhead> coming;
+  std::uint32_t ahead = 0;  // where the record kAhead records on starts; record 1 at 0
+  for (int record = 1; record <= indexed_ + kAhead; ++record) {
+    Coming& next = coming[record % kAhead];
+    if (record > kAhead) Insert(next.start, next.hash);  // record - kAhead
+    if (record <= indexed_) {
+      const std::string_view word = texts_.WordAt(ahead);
+      next = {ahead, HashOf(word.data(), word.size())};
+      __builtin_prefetch(&slots_[HomeOf(next.hash)]);
+      ahead = texts_.After(ahead);
+    }
   }
 }
 
+void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
+  const std::string_view word = texts_.WordAt(start);
+  for (std::size_t place = HomeOf(hash);; place = NextPlace(place)) {
+    Slot& slot = slots_[place];
+    if (slot.start == kFree) {
+      slot = {hash, start};
+      return;
+    }
+    if (slot.hash == hash && texts_.WordAt(slot.start) == word) return;
+  }
+}
+
+// No word in the list is longer than a field.
 int WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
-  const int record = slots_[PlaceOf(key, HashOf(key))].record;
-  return record > 0 ? record : -1;
-}
-
-std::uint32_t WordList::HashOf(std::string_view key) {
-  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
-}
-
-// The place that holds the key, or the free place where it would go.
-std::size_t WordList::PlaceOf(std::string_view key, std::uint32_t hash) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.record == 0 || (slot.hash == hash && Key(slot.record) == key)) return i;
+  if (key.size() > kFieldWidth) return -1;
+  std::array<char, kWordBytes> padded{};
+  std::ranges::copy(key, padded.begin());
+  const std::uint32_t hash = HashOf(padded.data(), key.size());
+  for (std::size_t place = HomeOf(hash); slots_[place].start != kFree; place = NextPlace(place)) {
+    const Slot& slot = slots_[place];
+    if (slot.hash == hash && texts_.WordAt(slot.start) == key) return RecordAt(slot.start);
   }
+  return -1;
 }
 
-std::string_view WordList::Word(int record) const {
-  const Field& field = records_.at(static_cast<std::size_t>(record)).word;
-  return {field.data(), field.size()};
+// Three pieces of eight bytes, each mixed in by a multiplication, the bytes past the
+// word's end masked off: the same work for every word, with no branch to guess. The
+// length tells apart words that differ only in NUL bytes at the end. The high half of
+// the last product is the best mixed.
+std::uint32_t WordList::HashOf(const char* bytes, std::size_t size) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15u ^ size;
+  for (std::size_t at = 0; at < kWordBytes; at += 8) {
+    const std::size_t kept = size > at ? std::min<std::size_t>(size - at, 8) : 0;
+    const std::uint64_t mask = kept == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * kept);
+    hash = Mixed(hash, Load<std::uint64_t>(bytes + at) & mask);
+  }
+  return static_cast<std::uint32_t>((hash * 0xC4CEB9FE1A85EC53u) >> 32);
 }
 
-std::string_view WordList::Codes(int record) const {
-  const Field& field = records_.at(static_cast<std::size_t>(record)).codes;
-  return {field.data(), field.size()};
+// The hash scaled to the places of the index.
+std::size_t WordList::HomeOf(std::uint32_t hash) const {
+  return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
 }
+
+std::uint32_t WordList::StartOf(int record) const {
+  if (record < 1 || record > records_) throw std::out_of_range("no such record");
+  std::uint32_t start = marks_[static_cast<std::size_t>((record - 1) / kRecordsPerMark)];
+  for (int i = (record - 1) % kRecordsPerMark; i > 0; --i) start = texts_.After(start);
+  return start;
+}
+
+// The records start in their order: the mark at or before the start, then the records
+// from there.
+int WordList::RecordAt(std::uint32_t start) const {
+  const auto mark = std::ranges::upper_bound(marks_, start) - 1;
+  int record = static_cast<int>(mark - marks_.begin()) * kRecordsPerMark + 1;
+  for (std::uint32_t at = *mark; at != start; at = texts_.After(at)) ++record;
+  return record;
+}
+
+std::string_view WordList::Word(int record) const { return texts_.WordAt(StartOf(record)); }
+
+std::string_view WordList::Codes(int record) const { return texts_.CodesAt(StartOf(record)); }
 
 // The end of the file is tested only before a word, never between a word and its codes.
 WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::Input);
-  WordList list;
-  while (!dos.AtEnd(channel)) {
-    const std::string word = ReadField(dos, channel);
-    const std::string codes = ReadField(dos, channel);
-    list.Add(word, codes);
+  WordList list{WordList::Unfinished{}};
+  FieldReader fields(dos, channel);
+  while (!fields.AtEnd()) {
+    list.AddWord(fields.Next());
+    list.AddCodes(fields.Next());
   }
   dos.Close(channel);
-  list.BuildIndex();
+  list.Finish();
   return list;
 }
 

@@ -4,12 +4,14 @@
 // in the file); after the entries comes the end record, both fields "END OF LIST". Every
 // lookup stops at the first record whose Word is END OF LIST, so an entry of that name in
 // the file hides itself and all later entries.
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/read_field.h"
 
 namespace votri {
 
@@ -27,40 +29,85 @@ class WordList {
   // or -1 when no record before the end of the list matches.
   int FindWord(std::string_view word) const;
 
-  // The fields of record n, 1 to entries() + 1, each 20 characters.
+  // The fields of record n, 1 to entries() + 1, without the blanks that pad them to 20
+  // characters.
   std::string_view Word(int record) const;
   std::string_view Codes(int record) const;
   // Entries in the list, counted up to the end record; the end record follows them.
-  int entries() const { return static_cast<int>(records_.size()) - 2; }
+  int entries() const { return records_ - 1; }
 
   // The text without blanks (code 32) at either end.
-  static std::string_view Trimmed(std::string_view text);
+  static std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  }
 
  private:
-  using Field = std::array<char, kFieldWidth>;
-  struct Record {
-    Field word;
-    Field codes;
+  // A field is copied, upper-cased and hashed as this many bytes, eight at a time: the
+  // field and bytes after it that mean nothing (masked off in a hash).
+  static constexpr std::size_t kWordBytes = 24;
+  static_assert(kWordBytes >= kFieldWidth && kWordBytes <= FieldReader::kReadableAfter);
+  // The room a record needs in its block for its fields copied so.
+  static constexpr std::size_t kRecordRoom = 2 * (1 + kWordBytes);
+
+  // The records' fields, each a length byte and its text, record after record in blocks
+  // that never move. A record is known by where it starts; it starts only where it has
+  // all the room it may need in the block, so each start follows from the record before.
+  class RecordTexts {
+   public:
+    // Starts a record with its word, upper-cased; AppendCodes ends it. Both read
+    // kWordBytes bytes from where the text starts.
+    std::uint32_t AppendWord(std::string_view word);
+    void AppendCodes(std::string_view codes);
+    std::string_view WordAt(std::uint32_t start) const;
+    std::string_view CodesAt(std::uint32_t start) const;
+    std::uint32_t After(std::uint32_t start) const;
+
+   private:
+    static constexpr int kBlockBits = 16;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+    template <typename Change>
+    void Append(std::string_view text, Change change);
+    const char* At(std::uint32_t start) const;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockSize;  // of the last block
   };
-  // One place of the index: a record number (0 for a free place) and its word's hash.
+  // One place of the index: where a record starts, or kFree, and its word's hash.
+  static constexpr std::uint32_t kFree = UINT32_MAX;
   struct Slot {
     std::uint32_t hash = 0;
-    int record = 0;
+    std::uint32_t start = kFree;
   };
-  friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
-  // Stores the next entry as read from the file: the word upper-cased, both fields
-  // trimmed of blanks, then cut or padded to 20 characters.
-  void Add(std::string_view word, std::string_view codes);
-  // Indexes every record before the first END OF LIST word, each word at its first record.
-  void BuildIndex();
-  static Field Fit(std::string_view text);
-  static Record EndRecord();
-  std::string_view Key(int record) const { return Trimmed(Word(record)); }
-  static std::uint32_t HashOf(std::string_view key);
-  std::size_t PlaceOf(std::string_view key, std::uint32_t hash) const;
+  // Where every 64th record starts, from record 1; the records between follow.
+  static constexpr int kRecordsPerMark = 64;
+  struct Unfinished {};
 
-  std::vector<Record> records_;  // record 0 is never used; the last one is the end record
-  // Open addressing over the records, at most half full, its size a power of two.
+  friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
+  explicit WordList(Unfinished) {}
+  // Store the next entry as read from the file, its word and then its codes: the word
+  // upper-cased, both fields trimmed of blanks and cut to 20 characters. Each is followed
+  // by bytes that can be read, as FieldReader gives them.
+  void AddWord(std::string_view word);
+  void AddCodes(std::string_view codes);
+  // Adds the end record and indexes the records before the first END OF LIST word, each
+  // word at its first record.
+  void Finish();
+  std::uint32_t StartOf(int record) const;
+  int RecordAt(std::uint32_t start) const;
+  // The hash of a word of up to 20 characters, read as kWordBytes bytes.
+  static std::uint32_t HashOf(const char* bytes, std::size_t size);
+  std::size_t HomeOf(std::uint32_t hash) const;
+  std::size_t NextPlace(std::size_t place) const {
+    return place + 1 == slots_.size() ? 0 : place + 1;
+  }
+  void Insert(std::uint32_t start, std::uint32_t hash);
+
+  RecordTexts texts_;
+  int records_ = 0;
+  int indexed_ = 0;  // the records before the first END OF LIST word
+  std::vector<std::uint32_t> marks_;
+  // Open addressing over the indexed records, at most two thirds full.
   std::vector<Slot> slots_;
 };
 

@@ -31,7 +31,7 @@ class PageCamera : public Keyboard {
     return " ";
   }
   std::string PollKey() override { return WaitKey(); }
-  bool KeyWaiting(std::chrono::milliseconds) override { return true; }
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds) override { return " "; }
   std::vector<Rows> shots;
 
  private:

@@ -127,28 +127,39 @@ TEST_F(SoundEndToEnd, ABadSoundFileEndsTheProgramWithTheCaptureComplete) {
 }
 
 // A SIGTERM that comes while a long sound plays on a device ends the program there, with
-// its status and a complete capture, instead of after the rest of the sound. SDL's disk
-// driver stands in for the device and plays in real time.
-TEST_F(SoundEndToEnd, SigtermWhileASoundPlaysEndsTheProgramThere) {
-  drive = std::make_unique<testing::TempDrive>();
-  testing::PrepareDrive(drive->root(),
-                        testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
-                                              "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
-                            "LONG," + std::string(20, 'a') + "\r\n");
-  const std::string statement = "long long long long long long long long";  // about 8 s
-  const std::string disk = (drive->root() / "device.raw").string();
-  const RunResult r = testing::RunProgram(
-      {"--drive-c", drive->root().string(), "--console", "stream", "--audio", "device",
-       "--audio-out", capture().string()},
-      statement + "\n",
-      testing::SignalAfter{SIGTERM, "Stop? ", std::chrono::milliseconds(1500)},
-      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + disk});
-  EXPECT_EQ(r.status, 128 + SIGTERM) << r.out << r.err;
-  const std::string whole = SoundData(std::vector<std::string>(8 * 20, "a.wav"));
-  const std::string heard = Captured();
-  EXPECT_GT(heard.size(), 0u);
-  EXPECT_LT(heard.size(), whole.size());
-  EXPECT_EQ(heard, whole.substr(0, heard.size()));
+// its status and a complete capture, instead of after the rest of the sound; a SIGINT
+// breaks there as a Ctrl+C does while a line is typed. SDL's disk driver stands in for the
+// device and plays in real time.
+TEST_F(SoundEndToEnd, ASignalWhileASoundPlaysActsThere) {
+  struct Case {
+    int signal;
+    int status;
+    const char* ending;  // how the output ends
+  };
+  for (const Case& c : {Case{SIGTERM, 128 + SIGTERM, "LONG LONG LONG LONG LONG LONG LONG LONG\n"},
+                        Case{SIGINT, 130, "*Break*\n\nHit any key to return to system\n"}}) {
+    drive = std::make_unique<testing::TempDrive>();
+    testing::PrepareDrive(drive->root(),
+                          testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
+                                                "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
+                              "LONG," + std::string(20, 'a') + "\r\n");
+    const std::string statement = "long long long long long long long long";  // about 8 s
+    const std::string disk = (drive->root() / "device.raw").string();
+    const RunResult r = testing::RunProgram(
+        {"--drive-c", drive->root().string(), "--console", "stream", "--audio", "device",
+         "--audio-out", capture().string()},
+        statement + "\n",
+        testing::SignalAfter{c.signal, "Stop? ", std::chrono::milliseconds(1500)},
+        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + disk});
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    const std::string ending = c.ending;
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), ending.size())), ending) << r.out;
+    const std::string whole = SoundData(std::vector<std::string>(8 * 20, "a.wav"));
+    const std::string heard = Captured();
+    EXPECT_GT(heard.size(), 0u);
+    EXPECT_LT(heard.size(), whole.size());
+    EXPECT_EQ(heard, whole.substr(0, heard.size()));
+  }
 }
 
 }  // namespace

@@ -149,6 +149,21 @@ TEST_F(TeachingEndToEnd, EmptyCodesConfirmedStoreAWordThatSaysNothing) {
       Captured(), SoundData(BeforeStatement() + AfterStatement() + Names{"c0.wav"})));
 }
 
+// The list keeps 20 characters of a word; the dialogue says so before it saves a longer one.
+TEST_F(TeachingEndToEnd, AWordOverTwentyCharactersIsSaidToBeKeptInPart) {
+  const std::string word = "abcdefghijklmnopqrstu";
+  const RunResult r = Run(word + "\n\nY\n\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("was this correct ''" + word + "''?  (Y/N)? Y\n"
+                       "Teaching the program a new word...\n"
+                       "Only the first 20 characters of this word can be kept: "
+                       "ABCDEFGHIJKLMNOPQRST\n"
+                       "Re-loading word list...\nADDING TO FILE DONE!\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Words("SPKFILES/Words.dat"), kWords + word + "\r\n\r\n");
+}
+
 // One step of a session: what is typed and the phrases spoken meanwhile.
 struct SessionStep {
   std::string input;

@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "fuzz/fuzz_input.h"
 #include "host/pc/pc.h"
+#include "host/screen/host_wait.h"
 #include "host/screen/signals.h"
 #include "host/screen/stream_console.h"
 #include "runtime/console.h"
@@ -95,8 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   close(input[1]);
   {
     Screen screen;
-    StreamConsole stream(input[0], discard, signals);
+    HostWait wait(signals);
+    StreamConsole stream(input[0], discard, wait);
     stream.Attach(screen);
+    wait.SetPresenter([&screen] { screen.Present(); });
     Console console(screen, stream);
     SoundCard card(console, dos, pc);
     Program program(console, dos, card, [&card] {

@@ -10,8 +10,9 @@
 #include <memory>
 #include <iostream>
 #include <optional>
-#include <vector>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/dos/drive.h"
 #include "support/temp_drive.h"
@@ -86,6 +87,7 @@ TEST_F(DriveFilesTest, ChannelMisuseGivesItsErrorNumber) {
       {"end test, nothing open", [&] { drive.AtEnd(1); }, 52},
       {"write, nothing open", [&] { drive.Write(1, "x"); }, 52},
       {"binary read, nothing open", [&] { drive.ReadAt(1, 0, 4); }, 52},
+      {"bulk read, nothing open", [&] { drive.ReadText(1, std::span<char>{}); }, 52},
       {"open channel 0", [&] { drive.Open(0, "a.dat", FileMode::Output); }, 52},
       {"open channel 256", [&] { drive.Open(256, "a.dat", FileMode::Output); }, 52},
       {"open a busy channel", [&] { drive.Open(2, "c:\\compiler\\old.dat", FileMode::Input); }, 55},
@@ -93,6 +95,7 @@ TEST_F(DriveFilesTest, ChannelMisuseGivesItsErrorNumber) {
       {"write to an input file", [&] { drive.Write(2, "x"); }, 54},
       {"binary read of an input file", [&] { drive.ReadAt(2, 0, 1); }, 54},
       {"end test of an output file", [&] { drive.AtEnd(3); }, 54},
+      {"bulk read of a binary file", [&] { drive.ReadText(4, std::span<char>{}); }, 54},
       {"write to a binary file", [&] { drive.Write(4, "x"); }, 54},
       {"read a missing file", [&] { drive.Open(1, "c:\\compiler\\none.dat", FileMode::Input); }, 53},
       {"close a channel never opened", [&] { drive.Close(9); }, 0},
@@ -325,6 +328,27 @@ TEST_F(DriveFilesTest, InputReadsEveryByteAcrossBufferRefills) {
   EXPECT_EQ(read, bytes);
   drive.Open(2, "empty.dat", FileMode::Input);
   EXPECT_TRUE(drive.AtEnd(2));
+}
+
+// Reading by byte and in bulk of every size, small and past the read-ahead, in turns:
+// each goes on where the other stopped.
+TEST_F(DriveFilesTest, BulkReadsGoOnWhereByteReadsStopped) {
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i * 13 % 251));
+  temp.Write("big.dat", bytes);
+  drive.Open(1, "big.dat", FileMode::Input);
+  std::string read;
+  std::vector<char> into(256 * 1024);
+  for (const std::size_t size : {std::size_t{1}, std::size_t{10}, into.size(), std::size_t{3}}) {
+    read.push_back(static_cast<char>(drive.ReadByte(1)));
+    const std::size_t got = drive.ReadText(1, std::span(into).first(size));
+    EXPECT_GT(got, 0u);
+    read.append(into.data(), got);
+  }
+  while (const std::size_t got = drive.ReadText(1, into)) read.append(into.data(), got);
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(drive.ReadByte(1), -1);
+  EXPECT_EQ(drive.ReadText(1, into), 0u);
 }
 
 TEST_F(DriveFilesTest, FreeFileGivesTheLowestFreeChannelUpTo255) {

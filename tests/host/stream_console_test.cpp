@@ -22,7 +22,7 @@ class StreamConsoleTest : public ::testing::Test {
   StreamConsoleTest() {
     EXPECT_EQ(pipe(input_), 0);
     EXPECT_EQ(pipe2(output_, O_NONBLOCK), 0);
-    stream_ = std::make_unique<StreamConsole>(input_[0], output_[1], signals_);
+    stream_ = std::make_unique<StreamConsole>(input_[0], output_[1], wait_);
     stream_->Attach(screen_);
     console_ = std::make_unique<Console>(screen_, *stream_);
   }
@@ -64,6 +64,7 @@ class StreamConsoleTest : public ::testing::Test {
   int output_[2] = {-1, -1};
   std::string written_;
   SignalWatch signals_;
+  HostWait wait_{signals_};
   Screen screen_;
   std::unique_ptr<StreamConsole> stream_;
   std::unique_ptr<Console> console_;
@@ -142,7 +143,8 @@ TEST_F(StreamConsoleTest, BytesBecomeKeys) {
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(write(in[1], c.input.data(), c.input.size()), static_cast<long>(c.input.size()));
     close(in[1]);
-    StreamConsole stream(in[0], output_[1], signals_);
+    HostWait wait(signals_);
+    StreamConsole stream(in[0], output_[1], wait);
     std::vector<std::string> keys;
     try {
       for (;;) keys.push_back(stream.WaitKey());
@@ -215,6 +217,20 @@ TEST_F(StreamConsoleTest, InterruptIsACtrlCKeyBeforeTheTypedBytes) {
   EXPECT_EQ(stream_->WaitKey(), "a");
 }
 
+// During a sound the bytes wait their turn: only a SIGINT breaks, once, and stops the sound.
+TEST_F(StreamConsoleTest, DuringASoundOnlyASigintBreaks) {
+  int stops = 0;
+  stream_->SetSoundStop([&stops] { ++stops; });
+  Type("\x03");
+  EXPECT_FALSE(stream_->BreakRequested());
+  std::raise(SIGINT);
+  EXPECT_TRUE(stream_->BreakRequested());
+  EXPECT_FALSE(stream_->BreakRequested());
+  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(stream_->KeyWaiting(1h), "\x03");
+  EXPECT_EQ(stream_->WaitKey(), "\x03");
+}
+
 class StreamConsoleSignalTest : public StreamConsoleTest,
                                 public ::testing::WithParamInterface<int> {};
 
@@ -246,8 +262,9 @@ TEST(StreamConsoleBlockedOutput, ASignalEndsAWaitForTheOutput) {
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
     SignalWatch signals;
+    HostWait wait(signals);
     Screen screen;
-    StreamConsole stream(input[0], output[1], signals);
+    StreamConsole stream(input[0], output[1], wait);
     stream.Attach(screen);
     Console console(screen, stream);
     std::thread sender([signal] {

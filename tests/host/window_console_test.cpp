@@ -17,7 +17,7 @@ class WindowConsoleTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     try {
-      window_ = std::make_unique<WindowConsole>(signals_);
+      window_ = std::make_unique<WindowConsole>(wait_);
     } catch (const std::runtime_error& e) {
       GTEST_SKIP() << e.what();
     }
@@ -39,6 +39,7 @@ class WindowConsoleTest : public ::testing::Test {
   }
 
   SignalWatch signals_;
+  HostWait wait_{signals_};
   Screen screen_;
   std::unique_ptr<WindowConsole> window_;
 };

@@ -184,6 +184,27 @@ TEST(AskLine, CtrlCBreaksAndClosesTheProgram) {
   EXPECT_EQ(f.recorder.text, "Name? par*Break*\n\nHit any key to return to system\n");
 }
 
+// A key ends a pause early and stays unread; a Ctrl+C breaks there.
+TEST(Console, KeyPauseEndsAtAKeyAndBreaksAtCtrlC) {
+  ConsoleFixture ended;
+  ended.keys.Type("y");
+  ended.console.PauseSeconds(1);
+  EXPECT_EQ(ended.console.WaitKey(), "y");
+
+  ConsoleFixture broken;
+  broken.console.PrintLine("Learned.");
+  broken.keys.Key(std::string(1, kCtrlC));
+  broken.keys.Type("k");
+  try {
+    broken.console.PauseSeconds(1);
+    FAIL();
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, kExitBreak);
+  }
+  EXPECT_EQ(broken.recorder.text, "Learned.\n*Break*\n\nHit any key to return to system\n");
+  EXPECT_TRUE(broken.keys.empty());
+}
+
 TEST(AskLine, EndOfInputPropagates) {
   ConsoleFixture f;
   f.keys.Type("half");

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/dos/drive.h"
+#include "support/memory_dos.h"
 #include "support/temp_drive.h"
 
 namespace votri {
@@ -14,16 +17,51 @@ namespace {
 using testing::DosErrorOf;
 using Fields = std::vector<std::string>;
 
+// Every field of a file, read until the file is at its end, then the number of the
+// DosError that ended the reading early (0 for none).
+struct Reading {
+  Fields fields;
+  int error = 0;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading ByteByByte(Dos& dos) {
+  Reading reading;
+  reading.error = DosErrorOf([&] {
+    while (!dos.AtEnd(1)) reading.fields.push_back(ReadField(dos, 1));
+  });
+  return reading;
+}
+
+Reading InBlocks(Dos& dos, std::size_t blockSize) {
+  Reading reading;
+  FieldReader reader(dos, 1, blockSize);
+  reading.error = DosErrorOf([&] {
+    while (!reader.AtEnd()) reading.fields.emplace_back(reader.Next());
+  });
+  return reading;
+}
+
+// Blocks of one byte upwards put a block's end at every place in a short file.
+constexpr std::size_t kBlockSizes[] = {1, 2, 3, 5, FieldReader::kBlockSize};
+
 class ReadFieldTest : public ::testing::Test {
  protected:
-  // Every field of a file holding the bytes, read until the file is at its end.
-  Fields FieldsOf(const std::string& bytes) {
+  // Every field of a file holding the bytes, read until the file is at its end; the
+  // block reader, whatever the size of its blocks, reads the same fields.
+  Fields FieldsOf(const std::string& bytes,
+                  std::span<const std::size_t> blockSizes = kBlockSizes) {
     temp.Write("f.dat", bytes);
     drive.Open(1, "f.dat", FileMode::Input);
-    Fields fields;
-    while (!drive.AtEnd(1)) fields.push_back(ReadField(drive, 1));
+    const Reading reading = ByteByByte(drive);
     drive.Close(1);
-    return fields;
+    EXPECT_EQ(reading.error, 0);
+    for (const std::size_t blockSize : blockSizes) {
+      drive.Open(1, "f.dat", FileMode::Input);
+      EXPECT_EQ(InBlocks(drive, blockSize), reading) << "blocks of " << blockSize;
+      drive.Close(1);
+    }
+    return reading.fields;
   }
 
   testing::TempDrive temp;
@@ -85,7 +123,8 @@ TEST_F(ReadFieldTest, QuotedFieldsKeepEverythingUpToTheClosingQuote) {
 
 TEST_F(ReadFieldTest, AFieldHasNoLengthLimit) {
   std::string big(10 * 1024 * 1024, 'x');
-  EXPECT_EQ(FieldsOf(big + ",y\r\n"), (Fields{big, "y"}));
+  constexpr std::size_t kBigBlocks[] = {4096, FieldReader::kBlockSize};
+  EXPECT_EQ(FieldsOf(big + ",y\r\n", kBigBlocks), (Fields{big, "y"}));
 }
 
 TEST_F(ReadFieldTest, ReadingPastTheEndIsError62) {
@@ -96,8 +135,36 @@ TEST_F(ReadFieldTest, ReadingPastTheEndIsError62) {
     while (!drive.AtEnd(1) && drive.PeekByte(1) != ' ') ReadField(drive, 1);
     EXPECT_EQ(DosErrorOf([&] { ReadField(drive, 1); }), 62);
     drive.Close(1);
+    drive.Open(1, "f.dat", FileMode::Input);
+    FieldReader reader(drive, 1);
+    while (!reader.AtEnd() && reader.Peek() != ' ') reader.Next();
+    EXPECT_EQ(DosErrorOf([&] { reader.Next(); }), 62);
+    drive.Close(1);
   }
   EXPECT_EQ(DosErrorOf([&] { ReadField(drive, 1); }), 52);
+  EXPECT_EQ(DosErrorOf([&] { FieldReader(drive, 1).Next(); }), 52);
+}
+
+// Random files of the bytes that matter to the reader: both readers agree on every one,
+// up to the error that ends a file with blanks after its last field.
+TEST(FieldReaderTest, ReadsWhatReadingByteByByteReads) {
+  std::mt19937 random(11);
+  constexpr char kBytes[] = {'a', 'b', ' ', '\t', ',', '\r', '\n', '\0', '"'};
+  testing::MemoryDos dos;
+  for (int round = 0; round < 2000; ++round) {
+    std::string file(random() % 24, ' ');
+    for (char& c : file) c = kBytes[random() % std::size(kBytes)];
+    dos.SetFile("f.dat", file);
+    dos.Open(1, "f.dat", FileMode::Input);
+    const Reading reading = ByteByByte(dos);
+    dos.Close(1);
+    for (const std::size_t blockSize : kBlockSizes) {
+      dos.Open(1, "f.dat", FileMode::Input);
+      ASSERT_EQ(InBlocks(dos, blockSize), reading)
+          << "blocks of " << blockSize << ", file " << ::testing::PrintToString(file);
+      dos.Close(1);
+    }
+  }
 }
 
 }  // namespace

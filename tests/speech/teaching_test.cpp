@@ -37,8 +37,32 @@ TEST_F(TeachingTest, ConfirmedWordIsSavedReloadedAndSpokenNextTime) {
   EXPECT_EQ(screen.Rows().front(), expected[1]);
   EXPECT_EQ(TaughtFile(), kStartWords + "word\r\nwrd\r\n");
   EXPECT_EQ(dos.File("c:\\compiler\\Words.dat"), kStartWords);
-  EXPECT_EQ(speech.wordList().Word(3), "WORD                ");
+  EXPECT_EQ(speech.wordList().Word(3), "WORD");
   EXPECT_FALSE(dos.IsOpen(1));
+}
+
+// The list keeps 20 characters of a word: a longer one is saved as typed, and the dialogue
+// says before the save which part of it the list will know.
+TEST_F(TeachingTest, AWordOverTwentyCharactersIsSaidToBeKeptInPart) {
+  const std::string twenty = "abcdefghijklmnopqrst";
+  for (const std::string& word : {twenty + "u", twenty + "uvwxyz", twenty}) {
+    SCOPED_TRACE(word);
+    UseWords(kStartWords);
+    screen.keys.TypeLine("ab");
+    screen.keys.TypeLine("Y");
+    speech.TeachWord(word);
+    std::vector<std::string> expected = {"was this correct ''" + word + "''?  (Y/N)? Y",
+                                         "Teaching the program a new word..."};
+    if (word.size() > twenty.size())
+      expected.push_back("Only the first 20 characters of this word can be kept: " +
+                         UpperCase(twenty));
+    expected.insert(expected.end(), {"Re-loading word list...", "ADDING TO FILE DONE!"});
+    const auto lines = screen.LinesSinceClear();
+    const auto tail = lines.end() - static_cast<long>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(tail, lines.end()), expected);
+    EXPECT_EQ(TaughtFile(), kStartWords + word + "\r\nab\r\n");
+    EXPECT_EQ(speech.FindWord(UpperCase(twenty)), 3);
+  }
 }
 
 TEST_F(TeachingTest, AnswerNRedrawsAndAsksAgain) {
@@ -96,7 +120,7 @@ TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
     screen.keys.TypeLine("\"w,l\"");
     screen.keys.TypeLine("Y");
     speech.TeachWord(word);
-    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l                 ");
+    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l");
   }
   EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\n\"w,l\"\r\n\"why,not\"\r\n\"w,l\"\r\n");
   EXPECT_EQ(speech.FindWord("HELLO"), 2);

@@ -2,6 +2,7 @@
 #include "speech/word_list.h"
 
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ WordList Load(MemoryDos& dos, const std::string& file) {
   return LoadWordList(dos, kPath);
 }
 
-std::string Padded(std::string text) {
-  text.resize(kFieldWidth, ' ');
-  return text;
-}
-
 // The lookup as a plain scan from record 1 to the first END OF LIST word.
 int ScanFor(const WordList& list, std::string_view word) {
   for (int i = 1;; ++i) {
@@ -37,8 +33,8 @@ TEST(WordListTest, EmptyFileHoldsOnlyTheEndRecord) {
   MemoryDos dos;
   const WordList list = Load(dos, "");
   EXPECT_EQ(list.entries(), 0);
-  EXPECT_EQ(list.Word(1), Padded("END OF LIST"));
-  EXPECT_EQ(list.Codes(1), Padded("END OF LIST"));
+  EXPECT_EQ(list.Word(1), "END OF LIST");
+  EXPECT_EQ(list.Codes(1), "END OF LIST");
   EXPECT_EQ(list.FindWord("HELLO"), -1);
   EXPECT_EQ(list.FindWord(""), -1);
   EXPECT_FALSE(dos.IsOpen(1));
@@ -55,16 +51,16 @@ TEST(WordListTest, FieldsAreTrimmedUpperCasedAndFittedToTwentyCharacters) {
                                              {"QUOTE", "END OF LIST"}}) +
                                        "one, line\r\n\"  a,b \",\" q \"\r\n");
   ASSERT_EQ(list.entries(), 8);
-  EXPECT_EQ(list.Word(1), Padded("HELLO"));
-  EXPECT_EQ(list.Codes(1), Padded("hElo"));
-  EXPECT_EQ(list.Word(2), Padded("SPACED  WORD"));
-  EXPECT_EQ(list.Codes(2), Padded("x Y"));
+  EXPECT_EQ(list.Word(1), "HELLO");
+  EXPECT_EQ(list.Codes(1), "hElo");
+  EXPECT_EQ(list.Word(2), "SPACED  WORD");
+  EXPECT_EQ(list.Codes(2), "x Y");
   EXPECT_EQ(list.Word(4), std::string(20, 'U'));
   EXPECT_EQ(list.Codes(5), "abcdefghijklmnopqrst");
-  EXPECT_EQ(list.Codes(7), Padded("line"));
-  EXPECT_EQ(list.Word(8), Padded("A,B"));
-  EXPECT_EQ(list.Codes(8), Padded("q"));
-  EXPECT_EQ(list.Word(9), Padded("END OF LIST"));
+  EXPECT_EQ(list.Codes(7), "line");
+  EXPECT_EQ(list.Word(8), "A,B");
+  EXPECT_EQ(list.Codes(8), "q");
+  EXPECT_EQ(list.Word(9), "END OF LIST");
 
   const struct {
     std::string word;
@@ -92,9 +88,9 @@ TEST(WordListTest, CommaInsideAnUnquotedFieldShiftsTheLaterPairs) {
   MemoryDos dos;
   const WordList list = Load(dos, "bad,word\r\nab\r\nnext\r\ncd\r\nlast\r\n");
   EXPECT_EQ(list.FindWord("BAD"), 1);
-  EXPECT_EQ(list.Codes(1), Padded("word"));
+  EXPECT_EQ(list.Codes(1), "word");
   EXPECT_EQ(list.FindWord("AB"), 2);
-  EXPECT_EQ(list.Codes(2), Padded("next"));
+  EXPECT_EQ(list.Codes(2), "next");
   EXPECT_EQ(list.FindWord("CD"), 3);
   EXPECT_EQ(list.FindWord("NEXT"), -1);
 }
@@ -157,7 +153,29 @@ TEST(WordListTest, ListLongerThanNineHundredNinetyNineEntriesGrows) {
   EXPECT_EQ(list.FindWord("W999"), 999);
   EXPECT_EQ(list.FindWord("W1000"), 1000);
   EXPECT_EQ(list.FindWord("W1500"), 1500);
-  EXPECT_EQ(list.Word(1501), Padded("END OF LIST"));
+  EXPECT_EQ(list.Word(1501), "END OF LIST");
+}
+
+// Records of every length, filling several of the blocks they are kept in: each is read
+// back and found as it was stored, and there is no record past the end record.
+TEST(WordListTest, EveryRecordOfALongListReadsBackAndIsFound) {
+  constexpr int kCount = 6000;
+  const auto word = [](int i) { return std::to_string(i) + std::string(i % 20, 'w'); };
+  const auto codes = [](int i) { return std::string(i % 21, 'c'); };
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 1; i <= kCount; ++i) entries.emplace_back(word(i), codes(i));
+  MemoryDos dos;
+  const WordList list = Load(dos, WordsFile(entries));
+  ASSERT_EQ(list.entries(), kCount);
+  for (int i = 1; i <= kCount; ++i) {
+    const std::string upper = UpperCase(word(i));
+    ASSERT_EQ(list.Word(i), upper.substr(0, kFieldWidth)) << i;
+    ASSERT_EQ(list.Codes(i), codes(i)) << i;
+    ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? i : -1) << i;
+  }
+  EXPECT_EQ(list.Word(kCount + 1), "END OF LIST");
+  EXPECT_THROW(list.Word(kCount + 2), std::out_of_range);
+  EXPECT_THROW(list.Codes(0), std::out_of_range);
 }
 
 // Random lists with repeated words, blanks and END OF LIST entries: the index must give

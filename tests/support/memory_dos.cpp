@@ -112,6 +112,15 @@ int MemoryDos::ReadByte(int channel) {
   return b;
 }
 
+std::size_t MemoryDos::ReadText(int channel, std::span<char> into) {
+  if (AtEnd(channel)) return 0;
+  Channel& c = Opened(channel);
+  const std::string_view rest = std::string_view(files_[c.path]).substr(c.position);
+  const std::size_t count = rest.copy(into.data(), into.size());
+  c.position += count;
+  return count;
+}
+
 void MemoryDos::Write(int channel, std::string_view bytes) {
   Channel& c = Opened(channel);
   if (c.mode == FileMode::Input || c.mode == FileMode::Binary) throw DosError(54);

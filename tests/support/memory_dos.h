@@ -34,6 +34,7 @@ class MemoryDos : public Dos {
   bool AtEnd(int channel) override;
   int PeekByte(int channel) override;
   int ReadByte(int channel) override;
+  std::size_t ReadText(int channel, std::span<char> into) override;
   void Write(int channel, std::string_view bytes) override;
   std::string ReadAt(int channel, std::int64_t offset, std::size_t count) override;
   std::int64_t Length(int channel) override;

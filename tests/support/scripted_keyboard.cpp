@@ -26,6 +26,9 @@ std::string ScriptedKeyboard::PollKey() {
   return WaitKey();
 }
 
-bool ScriptedKeyboard::KeyWaiting(std::chrono::milliseconds) { return !keys_.empty(); }
+std::optional<std::string> ScriptedKeyboard::KeyWaiting(std::chrono::milliseconds) {
+  if (keys_.empty()) return std::nullopt;
+  return keys_.front();
+}
 
 }  // namespace votri::testing

@@ -20,7 +20,7 @@ class ScriptedKeyboard : public Keyboard {
 
   std::string WaitKey() override;
   std::string PollKey() override;
-  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
 
   bool empty() const { return keys_.empty(); }
   // How many keys the program has taken.

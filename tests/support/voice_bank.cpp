@@ -1,17 +1,15 @@
 #include "support/voice_bank.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
-#include "runtime/console.h"
+#include "host/dos/drive.h"
+#include "runtime/text_case.h"
 
 namespace votri::testing {
 namespace {
 
 constexpr std::size_t kWaveHeaderSize = 44;
-constexpr std::size_t kFieldWidth = 20;
 
 const std::filesystem::path& BankFolder() {
   static const std::filesystem::path folder = std::filesystem::path(VOTRI_SOURCE_DIR) / "data/compiler";
@@ -24,33 +22,13 @@ std::uint32_t Field32(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-// Plain fields only: a quoted field would need the whole field reader.
-std::vector<std::string> Fields(const std::string& text) {
-  EXPECT_EQ(text.find('"'), std::string::npos) << "the voice bank holds a quoted field";
-  std::vector<std::string> fields;
-  std::string field;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (c == ',' || c == '\n') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += c;
-    }
-  }
-  if (!field.empty()) fields.push_back(field);
-  return fields;
+// The folder above data/compiler stands for drive C:.
+WordList LoadBank() {
+  Drive drive(BankFolder().parent_path());
+  return LoadWordList(drive, "c:\\compiler\\Words.dat");
 }
 
 }  // namespace
-
 
 std::string SoundData(const std::vector<std::string>& names) {
   std::string data;
@@ -79,25 +57,17 @@ std::string CaptureData(const std::filesystem::path& path) {
   return wave.substr(kWaveHeaderSize, length);
 }
 
-VoiceBank::VoiceBank() {
-  const std::vector<std::string> fields = Fields(FileBytes(BankFolder() / "Words.dat"));
-  EXPECT_EQ(fields.size() % 2, 0u) << "the last word of the voice bank has no codes";
-  for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-    const std::string word = Trimmed(Trimmed(UpperCase(fields[i])).substr(0, kFieldWidth));
-    if (word == "END OF LIST") break;
-    std::string codes = Trimmed(fields[i + 1]).substr(0, kFieldWidth);
-    codes = codes.substr(0, codes.find(' '));
-    codes_.try_emplace(word, codes);
-  }
-}
+VoiceBank::VoiceBank() : words_(LoadBank()) {}
 
+// The codes up to the first blank, as the program plays them.
 void VoiceBank::AppendWord(const std::string& word, std::vector<std::string>& names) const {
-  const auto entry = codes_.find(word);
-  if (entry == codes_.end()) {
+  const int record = words_.FindWord(word);
+  if (record == -1) {
     ADD_FAILURE() << "the voice bank has no word " << word;
     return;
   }
-  for (char code : entry->second) {
+  const std::string_view codes = words_.Codes(record);
+  for (char code : codes.substr(0, codes.find(' '))) {
     const bool lower = code >= 'a' && code <= 'z';
     names.push_back((lower ? "" : "c") + std::string(1, code) + ".wav");
   }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "speech/word_list.h"
 #include "support/files.h"
 
 namespace votri::testing {
@@ -24,9 +24,7 @@ std::string SoundData(const std::vector<std::string>& names);
 // was completed: the sizes in it agree with the file's.
 std::string CaptureData(const std::filesystem::path& path);
 
-// data/compiler/Words.dat read as the program reads a word list: fields separated by
-// commas and line ends, taken in pairs; the first entry of a word wins, the word is
-// upper-cased and cut to 20 characters, its codes cut to 20 and ended by a blank.
+// data/compiler/Words.dat, read by the program's own word-list reader.
 class VoiceBank {
  public:
   VoiceBank();
@@ -36,7 +34,7 @@ class VoiceBank {
 
  private:
   void AppendWord(const std::string& word, std::vector<std::string>& names) const;
-  std::map<std::string, std::string, std::less<>> codes_;
+  WordList words_;
 };
 
 }  // namespace votri::testing

@@ -117,6 +117,10 @@ int Drive::PeekByte(int channel) { return File(channel).PeekByte(); }
 
 int Drive::ReadByte(int channel) { return File(channel).ReadByte(); }
 
+std::size_t Drive::ReadText(int channel, std::span<char> into) {
+  return File(channel).ReadText(into);
+}
+
 void Drive::Write(int channel, std::string_view bytes) { File(channel).Write(bytes); }
 
 std::string Drive::ReadAt(int channel, std::int64_t offset, std::size_t count) {

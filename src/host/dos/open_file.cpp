@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -109,6 +110,21 @@ int OpenFile::PeekByte() {
 
 int OpenFile::ReadByte() {
   return FillBuffer() ? static_cast<unsigned char>(buffer_[next_++]) : -1;
+}
+
+// Bytes read ahead come first; a large read past them goes straight into place.
+std::size_t OpenFile::ReadText(std::span<char> into) {
+  if (mode_ != FileMode::Input) throw DosError(kBadFileMode);
+  if (next_ == end_ && into.size() >= buffer_.size()) {
+    ssize_t count = calls_.Read(fd_, into.data(), into.size());
+    Check(count);
+    return static_cast<std::size_t>(count);
+  }
+  if (!FillBuffer()) return 0;
+  const std::size_t count = std::min(into.size(), end_ - next_);
+  std::copy_n(buffer_.data() + next_, count, into.data());
+  next_ += count;
+  return count;
 }
 
 // A write that fails leaves an Output file unusable: its new text is dropped at once, so

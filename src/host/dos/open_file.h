@@ -3,6 +3,7 @@
 // and for Output the new file that replaces the old one only when it is closed.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ class OpenFile {
   bool AtEnd();
   int PeekByte();
   int ReadByte();
+  std::size_t ReadText(std::span<char> into);
   void Write(std::string_view bytes);
   std::string ReadAt(std::int64_t offset, std::size_t count);
   std::int64_t Length();

@@ -20,10 +20,11 @@ void NotifyOnStderr(const std::string& text) { std::cerr << "votri: " << text <<
 }  // namespace
 
 Pc::Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-       std::unique_ptr<WaveCapture> capture, std::function<void()> whileWaiting)
+       std::unique_ptr<WaveCapture> capture,
+       std::function<void(SoundOutput::Clock::time_point)> wait)
     : output_(std::move(output)),
       capture_(std::move(capture)),
-      whileWaiting_(std::move(whileWaiting)),
+      wait_(std::move(wait)),
       card_(card, firstDma_, *output_, capture_.get()) {}
 
 Pc::~Pc() { Finish(); }
@@ -31,10 +32,19 @@ Pc::~Pc() { Finish(); }
 std::uint8_t Pc::In(std::uint16_t port) {
   std::uint8_t value = Read(port);
   const bool mayWait = firstDma_.IsStatusPort(port) || secondDma_.IsStatusPort(port);
-  if (mayWait && whileWaiting_) whileWaiting_();
-  card_.Run(mayWait);
+  if (mayWait && wait_ && card_.waitingForRoom()) wait_(output_->WaitLimit());
+  card_.Run();
   pacing_.OnRead(port, value);
   return value;
+}
+
+void Pc::ServeAudio() {
+  output_->TakeReady();
+  if (card_.playing()) {
+    card_.Run();
+  } else {
+    output_->PlayQuiet();
+  }
 }
 
 std::uint8_t Pc::Read(std::uint16_t port) {
@@ -69,8 +79,7 @@ std::unique_ptr<Pc> MakePc(const PcOptions& options) {
   return std::make_unique<Pc>(CardSettingFromBlaster(options.blaster),
                               MakeOutput(options.audio, options.notify ? options.notify
                                                                        : NotifyOnStderr),
-                              std::move(capture),
-                              options.whileWaiting);
+                              std::move(capture), options.wait);
 }
 
 }  // namespace votri

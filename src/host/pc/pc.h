@@ -23,9 +23,10 @@ struct PcOptions {
   AudioMode audio = AudioMode::Auto;
   std::string captureFile;  // --audio-out; empty for none
   std::string blaster;      // the BLASTER value of the DOS environment
-  // Called at every status read that may wait for the sound to play, so that the host can
-  // end the program there (a SIGTERM during a long phrase).
-  std::function<void()> whileWaiting;
+  // The host's wait, for a status read while the output has no room: sleeps until anything
+  // happens (the output wanting more among it), at most until the time given. Without one
+  // such a read returns at once.
+  std::function<void(SoundOutput::Clock::time_point)> wait;
   // Tells the user what the PC's host notices while it runs (no audio device, the device
   // stopped), one line without the program's name; without it the line goes to stderr.
   std::function<void(const std::string&)> notify;
@@ -34,18 +35,26 @@ struct PcOptions {
 class Pc : public PortIo {
  public:
   Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-     std::unique_ptr<WaveCapture> capture, std::function<void()> whileWaiting = {});
+     std::unique_ptr<WaveCapture> capture,
+     std::function<void(SoundOutput::Clock::time_point)> wait = {});
   ~Pc() override;
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
   // A port that nothing answers reads as 0xFF. Every read lets the machine run; a read
-  // of a DMA status register, the one the program polls while a block plays, may wait
-  // until the audio output has played a little more. A status polled without change
-  // takes the time it would on the bus, asleep.
+  // of a DMA status register, the one the program polls while a block plays, may sleep in
+  // the host's wait until the audio output has played a little more. It never throws. A
+  // status polled without change takes the time it would on the bus, asleep.
   std::uint8_t In(std::uint16_t port) override;
   void Out(std::uint16_t port, std::uint8_t value) override;
   void WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes) override;
+
+  // The audio output's ready descriptor, for the host's wait (-1 for none), and what the
+  // wait does when it is readable: the card plays on, or the output plays silence.
+  int audioReadyFd() const { return output_->readyFd(); }
+  void ServeAudio();
+  // The sound stops at once (a break).
+  void StopSound() { output_->Stop(); }
 
   // Lets what was played be heard to its end and completes the capture file. Called by
   // the destructor; only the first call does anything.
@@ -59,7 +68,7 @@ class Pc : public PortIo {
   DmaController secondDma_{memory_, kSecondDmaPorts};
   std::unique_ptr<SoundOutput> output_;
   std::unique_ptr<WaveCapture> capture_;
-  std::function<void()> whileWaiting_;
+  std::function<void(SoundOutput::Clock::time_point)> wait_;
   SoundBlaster card_;
   PortPacing pacing_;
   bool finished_ = false;

@@ -1,9 +1,10 @@
 #include "host/pc/sdl_audio_output.h"
 
 #include <alsa/asoundlib.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace votri {
@@ -11,11 +12,13 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kWantedRate = 48000;
-constexpr int kWantedPeriodFrames = 960;  // 20 ms
-// A device that has not asked for sound for this long has stopped. PulseAudio may take
-// about a second after its first request before it asks again (a sink waking up), so the
-// limit leaves room for that.
+constexpr int kWantedPeriodFrames = 512;
+// A device that has not taken anything for this long has stopped. PulseAudio may take a
+// second or two after its first request before it asks again, so the limit leaves room.
 constexpr std::chrono::seconds kStallTimeout{5};
+// Silent card frames that bring the converter's last frames out (its filter reaches about
+// twenty frames ahead).
+constexpr std::size_t kFlushFrames = 64;
 
 // ALSA writes its own complaints to stderr while SDL looks for a device; a missing device
 // is reported in the host's one line instead.
@@ -31,126 +34,218 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Notifier notify, std::strin
   }
   std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput);
   output->notify_ = std::move(notify);
+  output->shared_->readyFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  int status = 0;
+  output->converter_ = src_new(SRC_SINC_FASTEST, kChannels, &status);
+  if (output->shared_->readyFd < 0 || output->converter_ == nullptr) {
+    error = "no sample rate converter";
+    return nullptr;
+  }
+  if (!output->OpenDevice(error)) return nullptr;
+  return output;
+}
+
+// A device that does not take sound cannot be closed before it does, which may take
+// seconds: it is left, with what its thread uses, to the end of the process.
+SdlAudioOutput::~SdlAudioOutput() {
+  if (device_ != 0 && !Taking()) {
+    shared_.release();
+  } else {
+    CloseDevice();
+    if (shared_->readyFd >= 0) close(shared_->readyFd);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (converter_ != nullptr) src_delete(converter_);
+}
+
+bool SdlAudioOutput::OpenDevice(std::string& error) {
   SDL_AudioSpec want{};
   want.freq = kWantedRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
   want.samples = kWantedPeriodFrames;
   want.callback = &SdlAudioOutput::Callback;
-  want.userdata = output.get();
+  want.userdata = shared_.get();
   SDL_AudioSpec have{};
-  output->device_ = SDL_OpenAudioDevice(
-      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (output->device_ == 0) {
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
     error = SDL_GetError();
-    return nullptr;
+    return false;
   }
-  output->deviceRate_ = have.freq;
-  output->periodSeconds_ = static_cast<double>(have.samples) / have.freq;
-  output->leadSeconds_ = std::max(kLeadSeconds, 3 * output->periodSeconds_);
-  SDL_PauseAudioDevice(output->device_, 0);
-  return output;
-}
-
-SdlAudioOutput::~SdlAudioOutput() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (stream_) SDL_FreeAudioStream(stream_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlAudioOutput::Callback(void* self, Uint8* stream, int length) {
-  static_cast<SdlAudioOutput*>(self)->Fill(reinterpret_cast<float*>(stream),
-                                           static_cast<std::size_t>(length) / sizeof(float));
-}
-
-void SdlAudioOutput::Fill(float* out, std::size_t samples) {
+  deviceRate_ = have.freq;
+  periodFrames_ = have.samples;
+  leadFrames_ = 2 * periodFrames_;
+  lastSound_ = Clock::now();
   {
-    std::lock_guard lock(mutex_);
-    std::size_t n = std::min(samples, queue_.size());
-    std::copy_n(queue_.begin(), n, out);
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    std::lock_guard lock(shared_->mutex);
+    shared_->lastTaken = lastSound_;
+    shared_->callbacksAtOpen = shared_->callbacks;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+// What the device still holds is dropped with it.
+void SdlAudioOutput::CloseDevice() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  soundQueued_ = false;
+  shared_->queue.clear();
+  if (converter_ != nullptr) src_reset(converter_);
+}
+
+void SdlAudioOutput::Callback(void* userdata, Uint8* stream, int length) {
+  auto& shared = *static_cast<Shared*>(userdata);
+  auto* out = reinterpret_cast<float*>(stream);
+  const auto samples = static_cast<std::size_t>(length) / sizeof(float);
+  {
+    std::lock_guard lock(shared.mutex);
+    const std::size_t n = std::min(samples, shared.queue.size());
+    std::copy_n(shared.queue.begin(), n, out);
+    shared.queue.erase(shared.queue.begin(),
+                       shared.queue.begin() + static_cast<std::ptrdiff_t>(n));
     std::fill(out + n, out + samples, 0.0f);
-    ++callbacks_;
+    ++shared.callbacks;
+    shared.lastTaken = Clock::now();
   }
-  played_.notify_all();
+  shared.played.notify_all();
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(shared.readyFd, &one, sizeof one);
 }
 
-double SdlAudioOutput::QueuedSeconds() const {
-  return static_cast<double>(queue_.size() / kChannels) / deviceRate_;
+void SdlAudioOutput::TakeReady() {
+  std::uint64_t count;
+  [[maybe_unused]] const auto n = read(shared_->readyFd, &count, sizeof count);
 }
 
+SoundOutput::Clock::time_point SdlAudioOutput::WaitLimit() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->lastTaken + kStallTimeout;
+}
+
+bool SdlAudioOutput::Taking() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->callbacks >= shared_->callbacksAtOpen + 2 &&
+         Clock::now() - shared_->lastTaken < Frames(3 * periodFrames_);
+}
+
+SoundOutput::Clock::duration SdlAudioOutput::Frames(std::size_t frames) const {
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(frames) / deviceRate_));
+}
+
+std::size_t SdlAudioOutput::QueuedFrames() {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->queue.size() / kChannels;
+}
+
+std::size_t SdlAudioOutput::FreeFrames() {
+  const std::size_t queued = QueuedFrames();
+  return queued < leadFrames_ ? leadFrames_ - queued : 0;
+}
+
+// Tops up in pieces of about half a device period rather than sample by sample. A closed
+// device has all the room there is; the sound opens it.
 std::size_t SdlAudioOutput::Room(double frameRate) {
-  std::lock_guard lock(mutex_);
   if (stalled_) return std::numeric_limits<std::size_t>::max();
-  double free = leadSeconds_ - QueuedSeconds();
-  // Top up in pieces of about half a device period rather than sample by sample.
-  if (free < periodSeconds_ / 2) return 0;
-  return static_cast<std::size_t>(free * frameRate);
-}
-
-void SdlAudioOutput::WaitForRoom() {
-  std::unique_lock lock(mutex_);
-  if (stalled_) return;
-  std::uint64_t seen = callbacks_;
-  if (!played_.wait_for(lock, kStallTimeout, [&] { return callbacks_ != seen; })) {
-    lock.unlock();
-    Stall();
+  const std::size_t free = device_ == 0 ? leadFrames_ : FreeFrames();
+  if (free < periodFrames_ / 2) {
+    if (Clock::now() >= WaitLimit()) Stall();
+    return stalled_ ? std::numeric_limits<std::size_t>::max() : 0;
   }
+  return static_cast<std::size_t>(static_cast<double>(free) * frameRate / deviceRate_);
 }
 
 void SdlAudioOutput::Stall() {
   notify_("the audio device stopped playing; going on without sound");
-  std::lock_guard lock(mutex_);
   stalled_ = true;
-  queue_.clear();
+  std::lock_guard lock(shared_->mutex);
+  shared_->queue.clear();
 }
 
 void SdlAudioOutput::Play(std::span<const float> stereo, double frameRate) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stalled_) return;
+  if (stalled_) return;
+  if (device_ == 0) {
+    std::string error;
+    if (!OpenDevice(error)) {
+      notify_("the audio device cannot be opened again (" + error +
+              "); going on without sound");
+      stalled_ = true;
+      return;
+    }
   }
-  UseRate(static_cast<int>(std::lround(frameRate)));
-  if (!stream_) return;
-  SDL_AudioStreamPut(stream_, stereo.data(), static_cast<int>(stereo.size_bytes()));
-  MoveConverted();
+  Convert(stereo, frameRate);
+  lastSound_ = Clock::now();
+  soundQueued_ = true;
 }
 
-// A new rate takes a new converter; what the old one still holds is played first.
-void SdlAudioOutput::UseRate(int rate) {
-  if (rate == streamRate_ && stream_) return;
-  FlushStream();
-  if (stream_) SDL_FreeAudioStream(stream_);
-  stream_ = SDL_NewAudioStream(AUDIO_F32SYS, kChannels, rate, AUDIO_F32SYS, kChannels,
-                               deviceRate_);
-  streamRate_ = rate;
+// The queue is dropped; so is the device, with what it holds, when it can be closed now.
+void SdlAudioOutput::Stop() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.clear();
+  }
+  src_reset(converter_);
+  if (Taking()) CloseDevice();
 }
 
-void SdlAudioOutput::FlushStream() {
-  if (!stream_) return;
-  SDL_AudioStreamFlush(stream_);
-  MoveConverted();
+// While the card is quiet the queue is kept up with silence at the card's rate, through the
+// converter, so that the end of the last sound comes out of it and follows without a step.
+void SdlAudioOutput::PlayQuiet() {
+  if (stalled_ || device_ == 0) return;
+  if (Clock::now() - lastSound_ >= std::chrono::duration<double>(kRestSeconds) &&
+      Taking()) {
+    CloseDevice();
+    return;
+  }
+  const std::size_t free = FreeFrames();
+  if (free < periodFrames_ / 2 || cardRate_ == 0) return;
+  const auto frames = static_cast<std::size_t>(
+      std::ceil(static_cast<double>(free) * cardRate_ / deviceRate_));
+  const std::vector<float> silence(frames * kChannels, 0.0f);
+  Convert(silence, cardRate_);
 }
 
-void SdlAudioOutput::MoveConverted() {
-  converted_.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream_)) /
-                    sizeof(float));
-  int got = SDL_AudioStreamGet(stream_, converted_.data(),
-                               static_cast<int>(converted_.size() * sizeof(float)));
-  converted_.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(float));
-  std::lock_guard lock(mutex_);
-  queue_.insert(queue_.end(), converted_.begin(), converted_.end());
+void SdlAudioOutput::Convert(std::span<const float> stereo, double frameRate) {
+  cardRate_ = frameRate;
+  const double ratio = deviceRate_ / frameRate;
+  SRC_DATA data{};
+  data.data_in = stereo.data();
+  data.input_frames = static_cast<long>(stereo.size() / kChannels);
+  data.src_ratio = ratio;
+  converted_.clear();
+  std::vector<float> out(static_cast<std::size_t>(data.input_frames * ratio + 64) * kChannels);
+  while (data.input_frames > 0) {
+    data.data_out = out.data();
+    data.output_frames = static_cast<long>(out.size() / kChannels);
+    if (src_process(converter_, &data) != 0) break;
+    converted_.insert(converted_.end(), out.begin(),
+                      out.begin() + data.output_frames_gen * kChannels);
+    data.data_in += data.input_frames_used * kChannels;
+    data.input_frames -= data.input_frames_used;
+    if (data.input_frames_used == 0 && data.output_frames_gen == 0) break;
+  }
+  std::lock_guard lock(shared_->mutex);
+  shared_->queue.insert(shared_->queue.end(), converted_.begin(), converted_.end());
 }
 
+// The last sound is brought out of the converter; then the wait lasts until the queue is
+// played and the device has taken two more periods, its own buffer's worth. A device that
+// has not asked yet since it was opened is waited for up to the stall limit.
 void SdlAudioOutput::Drain() {
-  FlushStream();
-  std::unique_lock lock(mutex_);
-  auto limit = std::chrono::steady_clock::now() + kStallTimeout +
-               std::chrono::duration<double>(QueuedSeconds() + 2 * periodSeconds_);
-  played_.wait_until(lock, limit, [&] { return stalled_ || queue_.empty(); });
-  // The device still holds its last period or two.
-  std::uint64_t seen = callbacks_;
-  played_.wait_until(lock, limit, [&] { return stalled_ || callbacks_ >= seen + 2; });
+  if (stalled_ || device_ == 0 || !soundQueued_) return;
+  const auto sinceSound = Clock::now() - lastSound_;
+  if (sinceSound > Frames(leadFrames_ + 3 * periodFrames_)) return;  // heard already
+  const std::vector<float> silence(kFlushFrames * kChannels, 0.0f);
+  Convert(silence, cardRate_);
+  std::unique_lock lock(shared_->mutex);
+  const auto limit = Clock::now() + Frames(shared_->queue.size() / kChannels +
+                                           3 * periodFrames_) + kStallTimeout;
+  shared_->played.wait_until(lock, limit, [&] { return shared_->queue.empty(); });
+  const std::uint64_t seen = shared_->callbacks;
+  shared_->played.wait_until(lock, limit, [&] { return shared_->callbacks >= seen + 2; });
 }
 
 }  // namespace votri

@@ -133,14 +133,15 @@ double SoundBlaster::FrameRate() const {
   return 1'000'000.0 / (256 - dsp_.timeConstant) / (Stereo() ? 2 : 1);
 }
 
-void SoundBlaster::Run(bool mayWait) {
-  if (dsp_.remaining == 0 || dma_.masked(setting_.dmaChannel)) return;
-  std::size_t bytes = BytesToTake();
-  if (bytes == 0 && mayWait) {
-    output_.WaitForRoom();
-    bytes = BytesToTake();
-  }
-  if (bytes > 0) Take(bytes);
+bool SoundBlaster::playing() const {
+  return dsp_.remaining != 0 && !dma_.masked(setting_.dmaChannel);
+}
+
+bool SoundBlaster::waitingForRoom() { return playing() && BytesToTake() == 0; }
+
+void SoundBlaster::Run() {
+  if (!playing()) return;
+  if (std::size_t bytes = BytesToTake(); bytes > 0) Take(bytes);
 }
 
 std::size_t SoundBlaster::BytesToTake() {

@@ -31,8 +31,11 @@ class SoundBlaster {
   bool Out(std::uint16_t port, std::uint8_t value);
 
   // Lets the card run: it moves as much of a started block as the output can take now.
-  // With mayWait, when the output has no room it first waits for some.
-  void Run(bool mayWait);
+  void Run();
+  // True while a block is being played.
+  bool playing() const;
+  // True while a block is being played and the output has no room for more of it.
+  bool waitingForRoom();
 
  private:
   struct Dsp {

@@ -22,15 +22,15 @@ void ConsoleBackend::NoticeOnStderr(const std::string& text) {
   std::fprintf(stderr, "votri: %s\n", text.c_str());
 }
 
-std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, SignalWatch& signals) {
+std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, HostWait& wait) {
   if (kind == ConsoleKind::kAuto) {
     kind = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? ConsoleKind::kTerminal
                                                          : ConsoleKind::kStream;
   }
   switch (kind) {
-    case ConsoleKind::kTerminal: return std::make_unique<TerminalConsole>(signals);
-    case ConsoleKind::kWindow: return std::make_unique<WindowConsole>(signals);
-    default: return std::make_unique<StreamConsole>(STDIN_FILENO, STDOUT_FILENO, signals);
+    case ConsoleKind::kTerminal: return std::make_unique<TerminalConsole>(wait);
+    case ConsoleKind::kWindow: return std::make_unique<WindowConsole>(wait);
+    default: return std::make_unique<StreamConsole>(STDIN_FILENO, STDOUT_FILENO, wait);
   }
 }
 

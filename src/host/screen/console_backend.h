@@ -1,6 +1,7 @@
 #pragma once
 // A console backend shows the screen (as its observer) and is the keyboard. main makes
 // one, attaches it to the screen and builds the program's Console over both.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +9,7 @@
 
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
-#include "host/screen/signals.h"
+#include "host/screen/host_wait.h"
 
 namespace votri {
 
@@ -32,16 +33,31 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   // leaves the 80x30 screen alone. Called on the program's thread.
   virtual void Notify(const std::string& text) = 0;
 
+  // What stops the sound at once when a Ctrl+C breaks during it.
+  void SetSoundStop(std::function<void()> stop) { stopSound_ = std::move(stop); }
+  bool BreakRequested() final {
+    if (!TakeBreak()) return false;
+    if (stopSound_) stopSound_();
+    return true;
+  }
+
  protected:
   // "votri: TEXT" and a line end on stderr.
   static void NoticeOnStderr(const std::string& text);
 
+  // True, once, when a Ctrl+C that breaks during a sound has come; throws as the end of
+  // the program when it was told to end.
+  virtual bool TakeBreak() = 0;
+
   Screen* screen_ = nullptr;
+
+ private:
+  std::function<void()> stopSound_;
 };
 
 // The backend of that kind over stdin and stdout. Auto is the stream when stdin or stdout
 // is not a terminal, else the terminal. Throws std::runtime_error when the terminal or the
 // window cannot be opened.
-std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, SignalWatch& signals);
+std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, HostWait& wait);
 
 }  // namespace votri

@@ -54,28 +54,4 @@ WriteOutcome WriteUnlessSignalled(int fd, std::string_view& bytes, int signalFd)
   return WriteOutcome::kWritten;
 }
 
-namespace {
-
-int MillisecondsUntil(std::optional<Clock::time_point> deadline) {
-  if (!deadline) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-  return static_cast<int>(std::clamp<long long>(left.count(), 0, 1'000'000'000));
-}
-
-}  // namespace
-
-Readiness WaitForInput(int inputFd, int signalFd, std::optional<Clock::time_point> deadline) {
-  pollfd fds[2] = {{inputFd, POLLIN, 0}, {signalFd, POLLIN, 0}};
-  for (;;) {
-    const int n = poll(fds, 2, MillisecondsUntil(deadline));
-    if (n < 0 && errno == EINTR) continue;
-    Readiness ready;
-    if (n < 0) return {true, true};  // no way to wait: treat the input as gone
-    if (n == 0) return ready;
-    ready.input = (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    ready.hungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    return ready;
-  }
-}
-
 }  // namespace votri::fdio

@@ -3,7 +3,6 @@
 // retried when a signal interrupts it. Tests drive the consoles through pipes.
 #include <chrono>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace votri::fdio {
@@ -26,13 +25,5 @@ bool WriteAll(int fd, std::string_view bytes);
 // for an output nobody reads.
 enum class WriteOutcome { kWritten, kFailed, kSignal };
 WriteOutcome WriteUnlessSignalled(int fd, std::string_view& bytes, int signalFd);
-
-struct Readiness {
-  bool input = false;   // input can be read (or its end seen)
-  bool hungUp = false;  // the other side is gone
-};
-// Waits without spinning until the input or the signal pipe is readable, or the deadline
-// passes (without one, for as long as it takes; a past deadline only looks).
-Readiness WaitForInput(int inputFd, int signalFd, std::optional<Clock::time_point> deadline);
 
 }  // namespace votri::fdio

@@ -13,8 +13,10 @@
 namespace votri {
 namespace {
 
-// The one thing a signal handler may reach: the write end of the watch's pipe.
+// What a signal handler may reach: the write end of the watch's pipe, and a flag that says
+// the pipe may hold something.
 volatile std::sig_atomic_t gSignalPipe = -1;
+volatile std::sig_atomic_t gSignalArrived = 0;
 
 void Install(int signal, void (*handler)(int), struct sigaction* old) {
   struct sigaction action {};
@@ -29,8 +31,11 @@ void Install(int signal, void (*handler)(int), struct sigaction* old) {
 void SignalWatch::Handle(int signal) {
   const int saved = errno;
   const unsigned char number = static_cast<unsigned char>(signal);
-  // A full pipe already holds enough to wake the reader; the byte may be dropped.
+  // A full pipe already holds enough to wake the reader; the byte may be dropped. The flag
+  // is raised after the write, so that the pipe never holds a byte that the flag denies
+  // (the handler may run on another thread while the watch reads).
   [[maybe_unused]] const auto written = write(gSignalPipe, &number, 1);
+  gSignalArrived = 1;
   errno = saved;
 }
 
@@ -43,6 +48,7 @@ SignalWatch::SignalWatch() {
   readFd_ = fds[0];
   writeFd_ = fds[1];
   gSignalPipe = writeFd_;
+  gSignalArrived = 0;
   Install(SIGINT, &SignalWatch::Handle, &oldInt_);
   Install(SIGTERM, &SignalWatch::Handle, &oldTerm_);
   Install(SIGHUP, &SignalWatch::Handle, &oldHup_);
@@ -64,8 +70,11 @@ SignalWatch::~SignalWatch() {
   close(writeFd_);
 }
 
-// Reads every signal number waiting in the pipe into pending_ and ending_.
-void SignalWatch::Drain() {
+// Reads every signal number waiting in the pipe into pending_ and ending_. The flag is
+// lowered before the pipe is read, so a signal that comes meanwhile raises it again.
+void SignalWatch::Collect() {
+  if (gSignalArrived == 0) return;
+  gSignalArrived = 0;
   unsigned char numbers[64];
   for (;;) {
     const auto n = read(readFd_, numbers, sizeof numbers);
@@ -84,13 +93,9 @@ void SignalWatch::Drain() {
 }
 
 SignalWatch::Arrived SignalWatch::Take() {
-  ThrowIfEnding();
-  return std::exchange(pending_, Arrived{});
-}
-
-void SignalWatch::ThrowIfEnding() {
-  Drain();
+  Collect();
   if (ending_ != 0) throw ProgramExit{128 + ending_};
+  return std::exchange(pending_, Arrived{});
 }
 
 }  // namespace votri

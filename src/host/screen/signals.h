@@ -2,7 +2,8 @@
 // The signals every console answers: SIGINT becomes a Ctrl+C key, SIGTERM and SIGHUP end
 // the program as the end of input does (exit status 128 + the signal's number), SIGWINCH
 // tells the terminal to look at its size. The handlers only write the signal's number to a
-// pipe, so a console waiting on its input with poll(2) wakes up as well.
+// pipe, which the host's wait sleeps on, and raise a flag, so that looking for signals
+// between waits costs no system call.
 #include <csignal>
 
 namespace votri {
@@ -25,19 +26,17 @@ class SignalWatch {
     int interrupts = 0;  // how many SIGINTs
     bool resized = false;
   };
+  // Reads the signals that arrived into the watch, for the next Take; never throws.
+  void Collect();
   // Takes the signals that arrived so far, without waiting. After a SIGTERM or SIGHUP this
   // throws ProgramExit{128 + signal}, and again on every later call.
   Arrived Take();
-  // Throws as Take does once a SIGTERM or SIGHUP has arrived; keeps the other signals for
-  // the next Take. For waits that are not key reads, such as a sound playing.
-  void ThrowIfEnding();
 
  private:
   static void Handle(int signal);
 
   int readFd_ = -1;
   int writeFd_ = -1;
-  void Drain();
 
   int ending_ = 0;
   Arrived pending_;

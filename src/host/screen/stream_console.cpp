@@ -25,8 +25,13 @@ char KeyForByte(char byte) {
 
 }  // namespace
 
-StreamConsole::StreamConsole(int inputFd, int outputFd, SignalWatch& signals)
-    : inputFd_(inputFd), outputFd_(outputFd), signals_(signals) {}
+StreamConsole::StreamConsole(int inputFd, int outputFd, HostWait& wait)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      wait_(wait),
+      inputSource_(wait.Watch(inputFd, [this](bool) { ReadInput(); })) {
+  wait_.SetWatched(inputSource_, false);
+}
 
 StreamConsole::~StreamConsole() { Flush(false); }
 
@@ -85,7 +90,7 @@ void StreamConsole::Flush(bool mayEnd) {
   std::string_view rest = pending;
   while (!rest.empty() && !outputFailed_) {
     errno = 0;
-    const auto outcome = fdio::WriteUnlessSignalled(outputFd_, rest, signals_.fd());
+    const auto outcome = fdio::WriteUnlessSignalled(outputFd_, rest, wait_.signals().fd());
     if (outcome == fdio::WriteOutcome::kFailed) ReportOutputFailed(errno);
     if (outcome != fdio::WriteOutcome::kSignal) continue;
     if (!mayEnd) break;
@@ -121,16 +126,30 @@ std::string StreamConsole::PollKey() {
   return NextKey().value_or("");
 }
 
-bool StreamConsole::KeyWaiting(std::chrono::milliseconds timeout) {
+std::optional<std::string> StreamConsole::KeyWaiting(std::chrono::milliseconds timeout) {
   Flush();
   TakeSignals();
   const auto deadline = fdio::Clock::now() + timeout;
   for (;;) {
-    if (KeyReady()) return true;
+    if (KeyReady()) return PeekKey();
     if (inputEnded_) throw InputEnded{};
-    if (fdio::Clock::now() >= deadline) return false;
+    if (fdio::Clock::now() >= deadline) return std::nullopt;
     Gather(deadline);
   }
+}
+
+std::string StreamConsole::PeekKey() const {
+  if (interrupts_ > 0) return std::string(1, kCtrlC);
+  if (next_ < input_.size()) return std::string(1, KeyForByte(input_[next_]));
+  return std::string(1, kEnter);
+}
+
+// Bytes wait in order behind the sound; a SIGINT does not.
+bool StreamConsole::TakeBreak() {
+  TakeSignals();
+  if (interrupts_ == 0) return false;
+  --interrupts_;
+  return true;
 }
 
 bool StreamConsole::KeyReady() {
@@ -170,15 +189,16 @@ std::optional<std::string> StreamConsole::NextKey() {
 }
 
 void StreamConsole::Gather(std::optional<fdio::Clock::time_point> deadline) {
-  const auto ready = fdio::WaitForInput(inputFd_, signals_.fd(), deadline);
-  // A signal that came during the wait is in the pipe by now even when the wait saw only the
-  // input, and it comes first: a SIGTERM with the end of input is still a SIGTERM.
+  wait_.SetWatched(inputSource_, true);
+  wait_.Wait(deadline);
+  wait_.SetWatched(inputSource_, false);
+  // A signal that came during the wait is taken even when the wait saw the input as well,
+  // and it comes first: a SIGTERM with the end of input is still a SIGTERM.
   TakeSignals();
-  if (ready.input) ReadInput();
 }
 
 // A SIGINT is a Ctrl+C key, taken before the bytes that wait; SIGTERM and SIGHUP throw.
-void StreamConsole::TakeSignals() { interrupts_ += signals_.Take().interrupts; }
+void StreamConsole::TakeSignals() { interrupts_ += wait_.signals().Take().interrupts; }
 
 void StreamConsole::ReadInput() {
   if (next_ == input_.size()) {

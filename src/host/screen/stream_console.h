@@ -1,7 +1,9 @@
 #pragma once
 // The console over plain byte streams: the text placed on the screen is written as it is,
-// one line per row, and the input is read a byte at a time as keys. An output that fails
-// (a full disk, a closed pipe) ends the program with status 1 and one line on stderr.
+// one line per row, and the input is read a byte at a time as keys. Its input is read only
+// while a key is waited for, so that bytes are taken in order: during a sound only SIGINT
+// breaks. An output that fails (a full disk, a closed pipe) ends the program with status 1
+// and one line on stderr.
 #include <optional>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace votri {
 
 class StreamConsole : public ConsoleBackend {
  public:
-  StreamConsole(int inputFd, int outputFd, SignalWatch& signals);
+  StreamConsole(int inputFd, int outputFd, HostWait& wait);
   ~StreamConsole() override;
 
   // Writes what is left; throws ProgramExit{1} when the output failed.
@@ -29,7 +31,10 @@ class StreamConsole : public ConsoleBackend {
 
   std::string WaitKey() override;
   std::string PollKey() override;
-  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
+
+ protected:
+  bool TakeBreak() override;
 
  private:
   void Place(char ch);
@@ -45,12 +50,15 @@ class StreamConsole : public ConsoleBackend {
   void DropLineFeedAfterReturn();
   // Reads what the input or the signal pipe has, waiting at most until the deadline.
   void Gather(std::optional<fdio::Clock::time_point> deadline);
+  // The next key NextKey gives, when KeyReady.
+  std::string PeekKey() const;
   void ReadInput();
   void TakeSignals();
 
   int inputFd_;
   int outputFd_;
-  SignalWatch& signals_;
+  HostWait& wait_;
+  int inputSource_;
 
   std::string output_;
   bool outputFailed_ = false;

@@ -57,7 +57,8 @@ std::string PcKeyForCursesKey(int code) {
   }
 }
 
-TerminalConsole::TerminalConsole(SignalWatch& signals) : signals_(signals) {
+TerminalConsole::TerminalConsole(HostWait& wait)
+    : wait_(wait), inputSource_(wait.Watch(STDIN_FILENO, [this](bool hungUp) { OnInput(hungUp); })) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("the terminal console needs a terminal on stdin and stdout");
   }
@@ -226,16 +227,16 @@ std::string TerminalConsole::PollKey() {
   return TakeKey().value_or("");
 }
 
-bool TerminalConsole::KeyWaiting(std::chrono::milliseconds timeout) {
+std::optional<std::string> TerminalConsole::KeyWaiting(std::chrono::milliseconds timeout) {
   Present();
   TakeSignals();
   const auto deadline = fdio::Clock::now() + timeout;
   for (;;) {
     if (auto key = TakeKey()) {
       pending_.push_front(*key);
-      return true;
+      return key;
     }
-    if (fdio::Clock::now() >= deadline) return false;
+    if (fdio::Clock::now() >= deadline) return std::nullopt;
     Await(deadline);
   }
 }
@@ -245,53 +246,72 @@ void TerminalConsole::DiscardTypeAhead() {
   if (!restored_) flushinp();
 }
 
+// Any Ctrl+C typed so far breaks; the keys typed with it go as type-ahead does at a break.
+bool TerminalConsole::TakeBreak() {
+  TakeSignals();
+  QuitIfAsked();
+  const auto ctrlC = std::find(pending_.begin(), pending_.end(), std::string(1, kCtrlC));
+  if (ctrlC == pending_.end()) return false;
+  pending_.erase(ctrlC);
+  return true;
+}
+
 std::optional<std::string> TerminalConsole::TakeKey() {
-  if (!pending_.empty()) {
-    std::string key = pending_.front();
-    pending_.pop_front();
-    return key;
+  if (pending_.empty()) ReadTypedKeys();
+  QuitIfAsked();
+  if (pending_.empty()) return std::nullopt;
+  std::string key = pending_.front();
+  pending_.pop_front();
+  return key;
+}
+
+// Runs in the host's wait: gathers the keys, and stops watching a terminal that is gone.
+void TerminalConsole::OnInput(bool hungUp) {
+  if (hungUp) {
+    hungUp_ = true;
+    wait_.SetWatched(inputSource_, false);
   }
-  return ReadTypedKey();
+  ReadTypedKeys();
 }
 
 // Keys a PC lacks are passed over; while the terminal is too small only the quit keys act.
-std::optional<std::string> TerminalConsole::ReadTypedKey() {
-  if (restored_) return std::nullopt;
+void TerminalConsole::ReadTypedKeys() {
+  if (restored_) return;
   for (;;) {
     wint_t ch = 0;
     const int status = wget_wch(stdscr, &ch);
-    if (status == ERR) return std::nullopt;
+    if (status == ERR) return;
     const std::string key = status == KEY_CODE_YES
                                 ? PcKeyForCursesKey(static_cast<int>(ch))
                                 : PcKeyForCharacter(static_cast<char32_t>(ch), codePage_);
     if (key.empty()) continue;
     HideNoticeOverGrid();
     if (TooSmall()) {
-      QuitIfAsked(key);
+      if (IsQuitKey(key)) quitAsked_ = true;
       continue;
     }
-    return key;
+    pending_.push_back(key);
   }
 }
 
-void TerminalConsole::QuitIfAsked(const std::string& key) {
-  if (!IsQuitKey(key)) return;
+void TerminalConsole::QuitIfAsked() {
+  if (!quitAsked_) return;
   farewell_ = kTooSmallNote;
   throw ProgramExit{kExitFatal};
 }
 
 void TerminalConsole::TakeSignals() {
-  const auto arrived = signals_.Take();
+  const auto arrived = wait_.signals().Take();
   for (int i = 0; i < arrived.interrupts; ++i) pending_.push_back(std::string(1, kCtrlC));
   if (arrived.resized) Resize();
 }
 
 void TerminalConsole::Await(std::optional<fdio::Clock::time_point> deadline) {
-  const auto ready = fdio::WaitForInput(STDIN_FILENO, signals_.fd(), deadline);
-  // A signal that came during the wait is in the pipe by now even when the wait saw only the
-  // hang-up, and it comes first: the SIGHUP of a closed terminal ends with its own status.
+  wait_.Wait(deadline);
+  // A signal that came during the wait is taken even when the wait saw the hang-up as well,
+  // and it comes first: the SIGHUP of a closed terminal ends with its own status.
   TakeSignals();
-  if (ready.hungUp && pending_.empty()) throw InputEnded{};
+  if (hungUp_ && pending_.empty()) throw InputEnded{};
 }
 
 }  // namespace votri

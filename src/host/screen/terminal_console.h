@@ -2,7 +2,8 @@
 // The console on a text terminal through ncurses: the 80x30 grid at the top left, the code
 // page shown as Unicode, keys as a PC keyboard gives them. The host's notices stand on the
 // row below the grid when the terminal has one, else on its status line when it has that,
-// else over the grid's bottom row until the next key.
+// else over the grid's bottom row until the next key. Typed keys are read whenever the
+// host's wait sees them, during a sound too, so that a Ctrl+C breaks there.
 #include <array>
 #include <deque>
 #include <optional>
@@ -24,7 +25,7 @@ class TerminalConsole : public ConsoleBackend {
  public:
   // Takes over the terminal on stdin and stdout; throws std::runtime_error when ncurses
   // cannot use it.
-  explicit TerminalConsole(SignalWatch& signals);
+  explicit TerminalConsole(HostWait& wait);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -39,8 +40,11 @@ class TerminalConsole : public ConsoleBackend {
 
   std::string WaitKey() override;
   std::string PollKey() override;
-  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
   void DiscardTypeAhead() override;
+
+ protected:
+  bool TakeBreak() override;
 
  private:
   bool TooSmall() const;
@@ -53,14 +57,20 @@ class TerminalConsole : public ConsoleBackend {
   void ClearAll();
   // The next key typed or waiting, without waiting for one.
   std::optional<std::string> TakeKey();
-  std::optional<std::string> ReadTypedKey();
-  void QuitIfAsked(const std::string& key);
+  // Reads every key typed so far into pending_.
+  void ReadTypedKeys();
+  void OnInput(bool hungUp);
+  // Ends the program once a quit key was typed on a terminal too small.
+  void QuitIfAsked();
   // A SIGINT is a Ctrl+C key, a SIGWINCH a new size; SIGTERM and SIGHUP throw.
   void TakeSignals();
   // Waits without spinning for typing or a signal, at most until the deadline.
   void Await(std::optional<fdio::Clock::time_point> deadline);
 
-  SignalWatch& signals_;
+  HostWait& wait_;
+  int inputSource_;
+  bool hungUp_ = false;
+  bool quitAsked_ = false;
   Cp437 codePage_;
   ::screen* terminal_ = nullptr;
   bool restored_ = false;

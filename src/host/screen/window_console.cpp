@@ -1,5 +1,7 @@
 #include "host/screen/window_console.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -16,8 +18,9 @@ constexpr int kCellHeight = 16;
 constexpr std::uint8_t kTextColour = 15;
 constexpr std::uint32_t kNoticeColour = 0xFFAAAAAA;
 constexpr const char* kTitle = "VOTRI";
-// Signals cannot wake SDL's wait, so waits look at the signal pipe this often.
-constexpr int kSignalCheckMs = 200;
+// With a video driver whose connection cannot be slept on (not X11), waits look at the
+// window's events this often.
+constexpr auto kEventCheck = std::chrono::milliseconds(50);
 
 // The standard 16 VGA colours as 0xRRGGBB.
 constexpr std::uint32_t kVgaPalette[16] = {
@@ -152,7 +155,7 @@ std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
   }
 }
 
-WindowConsole::WindowConsole(SignalWatch& signals) : signals_(signals) {
+WindowConsole::WindowConsole(HostWait& wait) : wait_(wait) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   OpenVideo();
   // The picture is drawn into the window's own surface. X11 keeps that surface itself (in
@@ -171,12 +174,24 @@ WindowConsole::WindowConsole(SignalWatch& signals) : signals_(signals) {
   }
   SDL_SetWindowMinimumSize(window_, kWidth / 4, kHeight / 4);
   SDL_StartTextInput();
+  WatchDisplay();
+}
+
+// Events reach SDL through the X connection, so the wait sleeps on it; the events are taken
+// after every wait and every frame drawn, so that none waits in Xlib's own queue unseen.
+void WindowConsole::WatchDisplay() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  displaySource_ =
+      wait_.Watch(ConnectionNumber(info.info.x11.display), [this](bool) { TakeEvents(); });
 }
 
 WindowConsole::~WindowConsole() { Restore(); }
 
 void WindowConsole::Restore() {
   if (window_ == nullptr) return;
+  if (displaySource_) wait_.SetWatched(*displaySource_, false);
   if (picture_ != nullptr) SDL_FreeSurface(picture_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -194,16 +209,21 @@ void WindowConsole::Notify(const std::string& text) {
   Render();
 }
 
-// Drawing: the frame is composed anew and sent only when it differs from the one shown.
+// Drawing: the frame is composed anew when the screen has changed, and sent only when it
+// differs from the one shown.
 
 void WindowConsole::Present() {
   if (window_ == nullptr || screen_ == nullptr) return;
-  ComposeFrame(*screen_, editing_, frame_);
-  if (frame_ != shown_) {
-    shown_ = frame_;
-    Render();
+  if (screen_->changes() != composedChanges_ || editing_ != composedEditing_ || frame_.empty()) {
+    composedChanges_ = screen_->changes();
+    composedEditing_ = editing_;
+    ComposeFrame(*screen_, editing_, frame_);
+    if (frame_ != shown_) {
+      shown_ = frame_;
+      Render();
+    }
   }
-  TakeEvents(0);
+  TakeEvents();
 }
 
 // The frame in the window's pixel format, scaled into the window with black around it.
@@ -278,7 +298,7 @@ std::string WindowConsole::WaitKey() {
   for (;;) {
     TakeSignals();
     if (auto key = TakeKey()) return *key;
-    TakeEvents(kSignalCheckMs);
+    Await(std::nullopt);
   }
 }
 
@@ -288,23 +308,31 @@ std::string WindowConsole::PollKey() {
   return TakeKey().value_or("");
 }
 
-bool WindowConsole::KeyWaiting(std::chrono::milliseconds timeout) {
+std::optional<std::string> WindowConsole::KeyWaiting(std::chrono::milliseconds timeout) {
   Present();
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     TakeSignals();
-    if (!keys_.empty()) return true;
+    if (!keys_.empty()) return keys_.front();
     if (closed_) throw InputEnded{};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    TakeEvents(static_cast<int>(std::min<long long>(left.count(), kSignalCheckMs)));
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    Await(deadline);
   }
 }
 
 void WindowConsole::DiscardTypeAhead() {
-  TakeEvents(0);
+  TakeEvents();
   keys_.clear();
+}
+
+// A Ctrl+C typed or sent breaks; a closed window ends the program as the end of input does.
+bool WindowConsole::TakeBreak() {
+  TakeSignals();
+  if (closed_) throw InputEnded{};
+  const auto ctrlC = std::find(keys_.begin(), keys_.end(), std::string(1, kCtrlC));
+  if (ctrlC == keys_.end()) return false;
+  keys_.erase(ctrlC);
+  return true;
 }
 
 // Once the window is closed, the input has ended.
@@ -319,16 +347,22 @@ std::optional<std::string> WindowConsole::TakeKey() {
 }
 
 void WindowConsole::TakeSignals() {
-  const auto arrived = signals_.Take();
+  const auto arrived = wait_.signals().Take();
   for (int i = 0; i < arrived.interrupts; ++i) keys_.push_back(std::string(1, kCtrlC));
 }
 
-void WindowConsole::TakeEvents(int timeoutMs) {
+void WindowConsole::Await(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  if (!displaySource_) {
+    const auto check = std::chrono::steady_clock::now() + kEventCheck;
+    deadline = deadline ? std::min(*deadline, check) : check;
+  }
+  wait_.Wait(deadline);
+  TakeEvents();
+}
+
+void WindowConsole::TakeEvents() {
   if (window_ == nullptr) return;
   SDL_Event event;
-  const int got = timeoutMs == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-  if (got == 0) return;
-  Handle(event);
   while (SDL_PollEvent(&event)) Handle(event);
 }
 

@@ -32,7 +32,7 @@ class WindowConsole : public ConsoleBackend {
  public:
   // Opens the window; throws std::runtime_error at once when there is no display to open
   // it on.
-  explicit WindowConsole(SignalWatch& signals);
+  explicit WindowConsole(HostWait& wait);
   ~WindowConsole() override;
   WindowConsole(const WindowConsole&) = delete;
   WindowConsole& operator=(const WindowConsole&) = delete;
@@ -46,25 +46,35 @@ class WindowConsole : public ConsoleBackend {
 
   std::string WaitKey() override;
   std::string PollKey() override;
-  bool KeyWaiting(std::chrono::milliseconds timeout) override;
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
   void DiscardTypeAhead() override;
+
+ protected:
+  bool TakeBreak() override;
 
  private:
   void Render();
   void DrawNotice(SDL_Surface& target, const SDL_Rect& place);
   void ToggleFullScreen();
   bool HandleWindowEvent(const SDL_Event& event);
-  // Takes the window's events into the key queue; waits for the first at most timeout.
-  void TakeEvents(int timeoutMs);
+  // Has the host's wait sleep on the display's connection.
+  void WatchDisplay();
+  // Sleeps in the host's wait, at most until the deadline.
+  void Await(std::optional<std::chrono::steady_clock::time_point> deadline);
+  // Takes the window's events that have arrived into the key queue.
+  void TakeEvents();
   void Handle(const SDL_Event& event);
   void TakeSignals();
   std::optional<std::string> TakeKey();
 
-  SignalWatch& signals_;
+  HostWait& wait_;
+  std::optional<int> displaySource_;  // none when the wait cannot sleep on the display
   Cp437 codePage_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* picture_ = nullptr;  // the frame in the window surface's pixel format
   std::vector<std::uint32_t> frame_;
+  std::uint64_t composedChanges_ = 0;  // the screen's changes when frame_ was composed
+  bool composedEditing_ = false;
   std::vector<std::uint32_t> shown_;
   std::deque<std::string> keys_;
   bool closed_ = false;

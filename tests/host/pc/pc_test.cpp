@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,7 +28,8 @@ class PacedOutput : public SoundOutput {
  public:
   explicit PacedOutput(std::size_t period) : period_(period), budget_(period) {}
   std::size_t Room(double) override { return budget_; }
-  void WaitForRoom() override {
+  // The host's wait: the listener plays a period.
+  void Advance() {
     ++waits;
     budget_ += period_;
   }
@@ -68,7 +70,11 @@ class PcTest : public ::testing::Test {
   void MakeMachine(std::unique_ptr<SoundOutput> output,
                    std::unique_ptr<WaveCapture> capture = nullptr,
                    CardSetting card = CardSetting{}) {
-    pc = std::make_unique<Pc>(card, std::move(output), std::move(capture));
+    std::function<void(SoundOutput::Clock::time_point)> wait;
+    if (auto* paced = dynamic_cast<PacedOutput*>(output.get())) {
+      wait = [paced](SoundOutput::Clock::time_point) { paced->Advance(); };
+    }
+    pc = std::make_unique<Pc>(card, std::move(output), std::move(capture), wait);
   }
   void Reset() {
     pc->Out(0x226, 1);
@@ -267,37 +273,86 @@ TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
   EXPECT_EQ(pc->In(0x22A), 0xAA);
 }
 
-TEST(MakePcTest, PlaysThroughTheAudioDevice) {
-  std::filesystem::path played = ScratchFile("device.raw");
-  std::filesystem::remove(played);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::Device, "", "A240 D3", {}, {}});
-  unsetenv("SDL_AUDIODRIVER");
-  pc->Out(0x246, 1);
-  pc->Out(0x246, 0);
-  for (std::uint8_t b : {0xD1, 0x40, 177}) pc->Out(0x24C, b);
-  std::vector<std::uint8_t> block(2000);
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] = i % 20 < 10 ? 0xE0 : 0x20;
-  pc->WriteMemory(0x10000, block);
-  for (auto [port, value] : std::vector<std::pair<int, int>>{
-           {0x0A, 7}, {0x0C, 0}, {0x0B, 0x4B}, {0x06, 0}, {0x06, 0}, {0x82, 1},
-           {0x07, 0xCF}, {0x07, 0x07}, {0x0A, 3}, {0x24C, 0x14}, {0x24C, 0xCF}, {0x24C, 0x07}}) {
-    pc->Out(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
+// The PC on SDL's disk driver, which plays into a file in real time, with the host's wait
+// on the output's ready descriptor alone.
+class DevicePcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(played);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+    pc = MakePc({AudioMode::Device, "", "A240 D3",
+                 [this](SoundOutput::Clock::time_point) { WaitOnce(1000); }, {}});
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_GE(pc->audioReadyFd(), 0);
   }
-  pc->In(0x08);
-  int reads = 1;
-  while (!(pc->In(0x08) & 0x08) && reads < 10000) ++reads;
+
+  void WaitOnce(int milliseconds) {
+    pollfd ready{pc->audioReadyFd(), POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) == 1) pc->ServeAudio();
+  }
+  // A program waiting at a prompt for that long.
+  void Idle(std::chrono::milliseconds time) {
+    for (auto end = std::chrono::steady_clock::now() + time;
+         std::chrono::steady_clock::now() < end;) {
+      WaitOnce(50);
+    }
+  }
+
+  // Plays 2000 bytes of a loud square wave on channel 3; the status reads until the
+  // terminal count.
+  int PlayBlock() {
+    pc->Out(0x246, 1);
+    pc->Out(0x246, 0);
+    for (std::uint8_t b : {0xD1, 0x40, 177}) pc->Out(0x24C, b);
+    std::vector<std::uint8_t> block(2000);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = i % 20 < 10 ? 0xE0 : 0x20;
+    pc->WriteMemory(0x10000, block);
+    for (auto [port, value] : std::vector<std::pair<int, int>>{
+             {0x0A, 7}, {0x0C, 0}, {0x0B, 0x4B}, {0x06, 0}, {0x06, 0}, {0x82, 1},
+             {0x07, 0xCF}, {0x07, 0x07}, {0x0A, 3}, {0x24C, 0x14}, {0x24C, 0xCF}, {0x24C, 0x07}}) {
+      pc->Out(static_cast<std::uint16_t>(port), static_cast<std::uint8_t>(value));
+    }
+    pc->In(0x08);
+    int reads = 1;
+    while (!(pc->In(0x08) & 0x08) && reads < 10000) ++reads;
+    return reads;
+  }
+
+  // The loudest sample the device has played since it was last opened.
+  float Loudest() const {
+    std::string device = FileBytes(played);
+    std::vector<float> samples(device.size() / sizeof(float));
+    std::memcpy(samples.data(), device.data(), samples.size() * sizeof(float));
+    return std::accumulate(samples.begin(), samples.end(), 0.0f,
+                           [](float m, float s) { return std::max(m, std::abs(s)); });
+  }
+
+  std::filesystem::path played = ScratchFile("device.raw");
+  std::unique_ptr<Pc> pc;
+};
+
+TEST_F(DevicePcTest, PlaysThroughTheAudioDevice) {
+  const int reads = PlayBlock();
   EXPECT_LT(reads, 10000);
   EXPECT_GT(reads, 2);  // the block took several device periods
   pc->Finish();
   pc.reset();
-  std::string device = FileBytes(played);
-  std::vector<float> samples(device.size() / sizeof(float));
-  std::memcpy(samples.data(), device.data(), samples.size() * sizeof(float));
-  float loudest = std::accumulate(samples.begin(), samples.end(), 0.0f,
-                                  [](float m, float s) { return std::max(m, std::abs(s)); });
-  EXPECT_GT(loudest, 0.1f);
+  EXPECT_GT(Loudest(), 0.1f);
+}
+
+// Once the card has been quiet a while the device is closed (the disk driver's file stops
+// growing); the next sound opens it again (the driver starts a new file).
+TEST_F(DevicePcTest, TheDeviceRestsWhenQuietAndWakesForTheNextSound) {
+  PlayBlock();
+  Idle(std::chrono::milliseconds(400));
+  const auto rested = std::filesystem::file_size(played);
+  Idle(std::chrono::milliseconds(100));
+  EXPECT_EQ(std::filesystem::file_size(played), rested);
+  EXPECT_LT(PlayBlock(), 10000);
+  pc->Finish();
+  EXPECT_GT(Loudest(), 0.1f);
+  EXPECT_LT(std::filesystem::file_size(played), rested);
 }
 
 }  // namespace

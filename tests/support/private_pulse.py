@@ -1,0 +1,120 @@
+"""A PulseAudio server of the caller's own, and a recorder of what it plays.
+
+The server runs in a temporary folder with one null sink and a native socket there; the
+recorder reads the sink's monitor with parec and keeps every sample with the time it was
+heard (the time its chunk arrived, less what followed it in the chunk).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+RATE = 48000
+SOUND_LEVEL = 300  # of 32768: above this a sample is heard
+
+
+def available():
+    return all(shutil.which(tool) for tool in ("pulseaudio", "parec", "pactl"))
+
+
+class PrivatePulse:
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="votri-pulse-")
+        self.socket = os.path.join(self.folder, "native")
+        env = dict(os.environ, HOME=self.folder, XDG_RUNTIME_DIR=self.folder,
+                   XDG_CONFIG_HOME=self.folder)
+        self.server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "-F", "/dev/null", "--load=module-null-sink sink_name=heard",
+             f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.env = dict(os.environ, PULSE_SERVER=f"unix:{self.socket}",
+                        PULSE_RUNTIME_PATH=self.folder, HOME=self.folder)
+        self.env.pop("SDL_AUDIODRIVER", None)
+        deadline = time.monotonic() + 10
+        while subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline or self.server.poll() is not None:
+                self.close()
+                raise RuntimeError("the private PulseAudio server did not start")
+            time.sleep(0.05)
+
+    def close(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            try:
+                self.server.wait(5)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+class Recorder:
+    """What the sink plays, as (time heard, sample) from now on."""
+
+    def __init__(self, pulse):
+        self.process = subprocess.Popen(
+            ["parec", "-d", "heard.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
+             "--channels=1", "--latency-msec=2"],
+            env=pulse.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.chunks = []  # (arrival time, bytes)
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+        time.sleep(0.3)  # the stream is running
+
+    def _read(self):
+        fd = self.process.stdout.fileno()
+        while True:
+            data = os.read(fd, 4096)
+            if not data:
+                return
+            with self.lock:
+                self.chunks.append((time.monotonic(), data))
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        self.thread.join(2)
+
+    def samples(self, start=0.0, end=float("inf")):
+        """The samples heard between start and end, as (time heard, value)."""
+        with self.lock:
+            chunks = list(self.chunks)
+        out = []
+        for arrival, data in chunks:
+            values = memoryview(data[: len(data) // 2 * 2]).cast("h")
+            n = len(values)
+            first = arrival - (n - 1) / RATE
+            if arrival < start or first > end:
+                continue
+            out.extend((first + i / RATE, v) for i, v in enumerate(values))
+        return [(t, v) for t, v in out if start <= t <= end]
+
+    def sound_times(self, start=0.0, end=float("inf")):
+        """The times of the samples heard as sound between start and end."""
+        return [t for t, v in self.samples(start, end) if abs(v) > SOUND_LEVEL]
+
+    def envelope(self, start, end, window=0.01):
+        """The loudness heard between start and end: the mean magnitude of each window."""
+        return envelope([v / 32768 for _, v in self.samples(start, end)], RATE * window)
+
+
+def envelope(levels, size):
+    """The mean distance from their mean of the levels in each window of size samples
+    (a fraction of a sample allowed, so that envelopes at two rates keep in step)."""
+    out = []
+    for i in range(int(len(levels) / size)):
+        window = levels[round(i * size):round((i + 1) * size)]
+        mean = sum(window) / len(window)
+        out.append(sum(abs(v - mean) for v in window) / len(window))
+    return out
