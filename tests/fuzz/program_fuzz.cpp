@@ -20,6 +20,7 @@
 #include "runtime/program_exit.h"
 #include "sound/sound_card.h"
 #include "support/memory_dos.h"
+#include "support/ticking_dos.h"
 
 namespace fs = std::filesystem;
 
@@ -67,11 +68,7 @@ std::map<std::string, std::string> DriveFiles() {
   return files;
 }
 
-// Moves on by one clock tick at every reading, so that a wait for the card always ends.
-class TickingDos : public votri::testing::MemoryDos {
- public:
-  double TimeOfDay() override { return time += 0.055; }
-};
+using votri::testing::TickingDos;
 
 }  // namespace
 

@@ -8,14 +8,11 @@
 #include "runtime/screen.h"
 #include "support/memory_dos.h"
 #include "support/scripted_keyboard.h"
+#include "support/ticking_dos.h"
 
 namespace {
 
-// Moves on by one clock tick at every reading, so that a wait for the card always ends.
-class TickingDos : public votri::testing::MemoryDos {
- public:
-  double TimeOfDay() override { return time += 0.055; }
-};
+using votri::testing::TickingDos;
 
 }  // namespace
 

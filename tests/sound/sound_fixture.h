@@ -15,6 +15,7 @@
 #include "sound/sound_card.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
+#include "support/ticking_dos.h"
 #include "support/wave_file.h"
 
 namespace votri::testing {
@@ -59,18 +60,6 @@ class RecordingPorts : public PortIo {
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
   }
-};
-
-// A clock that moves on by one tick at every reading and starts again at midnight.
-class TickingDos : public MemoryDos {
- public:
-  double TimeOfDay() override {
-    double now = time;
-    time += tick;
-    if (time >= 86400) time -= 86400;
-    return now;
-  }
-  double tick = 0.055;
 };
 
 struct SoundFixture : ::testing::Test {
