@@ -179,7 +179,10 @@ void ResetWaitWithNoCard(benchmark::State& state) {
   Screen screen;
   NoKeyboard keyboard;
   Console console{screen, keyboard};
-  std::unique_ptr<Pc> pc = MakePc({AudioMode::None, "", "A2 D3", {}});
+  PcOptions options;
+  options.audio = AudioMode::None;
+  options.blaster = "A2 D3";
+  std::unique_ptr<Pc> pc = MakePc(options);
   SoundCard card(console, dos, *pc);
   card.SetSoundBase(card.GetBlasterPort());
   for (auto _ : state) {

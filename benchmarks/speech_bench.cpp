@@ -67,6 +67,7 @@ class OneFileDos : public Dos {
   }
   void Write(int, std::string_view) override {}
   std::string ReadAt(int, std::int64_t, std::size_t) override { return {}; }
+  std::int64_t Length(int) override { return static_cast<std::int64_t>(bytes_.size()); }
   std::string Environment(const std::string&) override { return {}; }
   double TimeOfDay() override { return 0; }
 
