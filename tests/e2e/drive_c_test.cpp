@@ -25,10 +25,11 @@ const std::string kReady = std::string(kStartUpText) + kMenuPrompt;
 const std::string kPathNotFound = "\f\nPath not found\n\nHit any key to return to system\n";
 const fs::path kVoiceBank = fs::path(VOTRI_SOURCE_DIR) / "data";
 
-// Every file below the voice bank stands at the same place below the drive, unchanged.
+// Every file of the voice bank's COMPILER folder stands at the same place below the drive,
+// unchanged.
 void ExpectFilledFrom(const fs::path& bank, const fs::path& drive) {
   int files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(bank)) {
+  for (const auto& entry : fs::recursive_directory_iterator(bank / "compiler")) {
     if (!entry.is_regular_file()) continue;
     ++files;
     const fs::path copy = drive / fs::relative(entry.path(), bank);
@@ -76,6 +77,7 @@ TEST_F(DriveC, TheDefaultFolderIsMadeAndFilledOnTheFirstRun) {
     EXPECT_EQ(r.status, 0) << xdg << r.err;
     EXPECT_EQ(r.out, kReady) << xdg;
     ExpectFilledFrom(kVoiceBank, folder);
+    EXPECT_FALSE(fs::exists(folder / "README"));  // the bank's notes stay with the bank
     fs::remove_all(folder);
   }
 }

@@ -21,6 +21,7 @@ class DriveLocationTest : public ::testing::Test {
     bank.Write("compiler/Words.dat", "HELLO,h e l o\r\n");
     bank.Write("compiler/SPKFILES/Words.dat", "WORDS\r\n");
     bank.Write("compiler/cA.wav", "RIFF");
+    bank.Write("README", "where the voice bank comes from");
   }
 
   fs::path Locate(const std::optional<fs::path>& option = std::nullopt) {
@@ -44,6 +45,7 @@ TEST_F(DriveLocationTest, TheDefaultFolderIsMadeAndFilledOnTheFirstRun) {
   EXPECT_EQ(Locate(), expected);
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/Words.dat"), "HELLO,h e l o\r\n");
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/SPKFILES/Words.dat"), "WORDS\r\n");
+  EXPECT_FALSE(home.Exists(".local/share/votri/C/README"));  // only the COMPILER folder
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/cA.wav"), "RIFF");
   // Later runs use the folder as the user left it.
   home.Write(".local/share/votri/C/compiler/SPKFILES/Words.dat", "TAUGHT\r\n");

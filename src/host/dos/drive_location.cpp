@@ -42,22 +42,20 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& nam
   return std::nullopt;
 }
 
-// Copies each of the voice bank's own entries (its COMPILER folder) that folder lacks;
-// when a copy fails, removes what it made, so that the next run tries again. Nothing is
-// overwritten, and nothing happens when there is no voice bank.
+// Copies the voice bank's COMPILER folder when the folder lacks one; when the copy fails,
+// removes what it made, so that the next run tries again. Nothing is overwritten, nothing
+// else of the voice bank's folder (its README) is copied, and nothing happens when there
+// is no voice bank.
 void AddMissingEntries(const fs::path& folder, const fs::path& voiceBank) {
+  const std::optional<fs::path> compiler = FindEntry(voiceBank, "compiler");
+  if (!compiler || FindEntry(folder, "compiler")) return;
+  const fs::path made = folder / compiler->filename();
   std::error_code error;
-  std::vector<fs::path> made;
-  for (const auto& entry : fs::directory_iterator(voiceBank, error)) {
-    const std::string name = entry.path().filename().string();
-    if (FindEntry(folder, name)) continue;
-    made.push_back(folder / name);
-    fs::copy(entry.path(), made.back(), fs::copy_options::recursive, error);
-    if (error) {
-      std::error_code ignored;
-      for (const auto& path : made) fs::remove_all(path, ignored);
-      FailOn("cannot fill the drive C: folder", folder, error);
-    }
+  fs::copy(*compiler, made, fs::copy_options::recursive, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove_all(made, ignored);
+    FailOn("cannot fill the drive C: folder", folder, error);
   }
 }
 
