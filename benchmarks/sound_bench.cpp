@@ -23,6 +23,7 @@
 #include "host/pc/pc.h"
 #include "runtime/screen.h"
 #include "sound/sound_card.h"
+#include "support/files.h"
 #include "support/memory_dos.h"
 #include "support/wave_file.h"
 
@@ -150,8 +151,7 @@ void CapturedPhrase(benchmark::State& state) {
       Program program({AudioMode::None, path.string(), "A220 I5 D1 T4", {}, {}}, phrase.dos);
       for (const std::string& file : phrase.files) program.card.PlayWave(file);
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string wave{std::istreambuf_iterator<char>(in), {}};
+    const std::string wave = testing::FileBytes(path);
     std::uint32_t dataField = 0;
     for (int i = 3; i >= 0; --i) dataField = dataField << 8 | static_cast<std::uint8_t>(wave[40 + i]);
     state.counters["samples"] = dataField;
@@ -159,6 +159,7 @@ void CapturedPhrase(benchmark::State& state) {
     state.counters["difference"] =
         static_cast<double>(dataField) - static_cast<double>(phrase.DataBytes());
   }
+  std::filesystem::remove(path);
 }
 BENCHMARK(CapturedPhrase)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -24,7 +24,9 @@ std::string CaptureOf(const std::function<void(WaveCapture&)>& use,
     WaveCapture capture(path.string(), dataLimit);
     use(capture);
   }
-  return testing::FileBytes(path);
+  std::string bytes = testing::FileBytes(path);
+  std::filesystem::remove(path);
+  return bytes;
 }
 
 std::string Header(std::uint32_t riffSize, int channels,
