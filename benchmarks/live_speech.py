@@ -14,7 +14,10 @@ Runs the stream console on the project's voice bank (BLASTER A220 D1) and measur
   - the end: the input ending during the last reply, from its last heard sample to the
     program's exit, and how much of that reply is heard against the same reply before; and the input
     ending right at start-up, from the start to the exit.
-Run it on an otherwise quiet machine, with the program built in Release or RelWithDebInfo.
+The recorder keeps the sink running at its own low latency, as a sound card's sink runs
+while a desktop monitors it (see private_pulse.Recorder), except while the idle figures are
+taken. Run it on an otherwise quiet machine, with the program built in Release or
+RelWithDebInfo.
 """
 import argparse
 import glob
@@ -33,10 +36,9 @@ TEACH = b"Continue.? "
 KNOWN = b"Change,Delete,or enter? "
 TICKS = os.sysconf("SC_CLK_TCK")
 REST = 0.7  # seconds between replies: the device rests in between
-# Seconds from the first prompt to the first line typed. A new PulseAudio stream on a sink
-# that has been idle since the server started is asked for more only after a second or two
-# (the null sink renders its first block at its longest latency); the program opens its
-# device at start-up so that this passes while the user types.
+# Seconds from the first prompt to the first line typed in the first measure; the second
+# types at once (0.3 s). The program opens its device at start-up, so that whatever the
+# sound server takes to start a first stream passes while the user types.
 TYPING = 2.5
 
 

@@ -163,7 +163,6 @@ class LiveSpeech(unittest.TestCase):
     def start(self):
         program = Program(self.pulse.env, self.capture)
         program.shown(MENU)
-        time.sleep(2.5)  # as long as a new stream may take to be asked again
         return program
 
     # What is heard of a phrase is what the card played, and its end is heard by the
@@ -224,7 +223,6 @@ class LiveSpeech(unittest.TestCase):
         while "Stop?" not in screen():
             self.assertLess(time.monotonic(), deadline, screen())
             time.sleep(0.05)
-        time.sleep(2.5)
         subprocess.run(tmux + ["send-keys", "HELLO", "Enter"], check=True)
         enter = time.monotonic()
         deadline = enter + 5
@@ -280,7 +278,6 @@ class LiveSpeech(unittest.TestCase):
             window = subprocess.run(["xdotool", "search", "--name", "VOTRI"], env=env,
                                     capture_output=True, text=True).stdout.split()
             time.sleep(0.05)
-        time.sleep(2.5)
         subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=env)
         subprocess.run(["xdotool", "type", "HELLO"], env=env, check=True)
         subprocess.run(["xdotool", "key", "Return"], env=env, check=True)

@@ -13,6 +13,13 @@ import time
 
 RATE = 48000
 SOUND_LEVEL = 300  # of 32768: above this a sample is heard
+SINK = "heard"
+
+
+def pactl(pulse, *args):
+    """What pactl prints for args on the server."""
+    return subprocess.run(["pactl", *args], env=pulse.env, check=True, capture_output=True,
+                          text=True).stdout
 
 
 def available():
@@ -27,7 +34,7 @@ class PrivatePulse:
                    XDG_CONFIG_HOME=self.folder)
         self.server = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "-F", "/dev/null", "--load=module-null-sink sink_name=heard",
+             "-F", "/dev/null", f"--load=module-null-sink sink_name={SINK}",
              f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = dict(os.environ, PULSE_SERVER=f"unix:{self.socket}",
@@ -59,18 +66,40 @@ class PrivatePulse:
 
 
 class Recorder:
-    """What the sink plays, as (time heard, sample) from now on."""
+    """What the sink plays, as (time heard, sample) from now on.
+
+    While it records, the sink runs at the recorder's latency, as a sound card's sink does
+    while a desktop monitors it, and serves a new stream at once. The null sink does so only
+    once the block it rendered before the recorder came has run out: while nobody asks for a
+    latency it renders two seconds ahead, and a stream asking for less lowers its rewind
+    limit without rewinding that block (module-null-sink.c, sink_update_requested_latency_cb;
+    a card's sink asks for the rewind first: alsa-sink.c, update_sw_params), so it is asked
+    for data only when its timer runs out. Suspending and resuming the sink once the
+    recorder's stream is attached starts its clock again from now at the recorder's latency
+    (sink_set_state_in_io_thread_cb)."""
 
     def __init__(self, pulse):
         self.process = subprocess.Popen(
-            ["parec", "-d", "heard.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
+            ["parec", "-d", f"{SINK}.monitor", "--raw", "--format=s16le", f"--rate={RATE}",
              "--channels=1", "--latency-msec=2"],
             env=pulse.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.chunks = []  # (arrival time, bytes)
         self.lock = threading.Lock()
         self.thread = threading.Thread(target=self._read, daemon=True)
         self.thread.start()
-        time.sleep(0.3)  # the stream is running
+        self._until(lambda: pactl(pulse, "list", "short", "source-outputs").strip(),
+                    "the recorder's stream was not attached")
+        for suspended in ("1", "0"):
+            pactl(pulse, "suspend-sink", SINK, suspended)
+        self._until(lambda: self.chunks, "the recorder heard nothing")
+
+    def _until(self, ready, failure, limit=10):
+        deadline = time.monotonic() + limit
+        while not ready():
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError(failure)
+            time.sleep(0.01)
 
     def _read(self):
         fd = self.process.stdout.fileno()

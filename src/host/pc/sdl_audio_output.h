@@ -13,9 +13,10 @@
 // sound opens it again.
 //
 // A new PulseAudio stream may take a second or two after its first request before it asks
-// again (the sink waking up), and SDL cannot close a device until it asks: so the device is
-// opened at start-up, while the program gets ready, it is closed only while it is taking
-// sound, and at the end a device that is not taking is left to the end of the process.
+// again (a null sink does so while it plays out the silence it rendered ahead when nothing
+// played), and SDL cannot close a device until it asks: so the device is opened at
+// start-up, while the program gets ready, it is closed only while it is taking sound, and
+// at the end a device that is not taking is left to the end of the process.
 #include <SDL.h>
 #include <samplerate.h>
 
