@@ -167,27 +167,43 @@ void SdlAudioOutput::Stall() {
 
 void SdlAudioOutput::Play(std::span<const float> stereo, double frameRate) {
   if (stalled_) return;
-  if (device_ == 0) {
-    std::string error;
-    if (!OpenDevice(error)) {
-      notify_("the audio device cannot be opened again (" + error +
-              "); going on without sound");
-      stalled_ = true;
-      return;
-    }
-  }
+  const bool closed = device_ == 0;
   Convert(stereo, frameRate);
+  if (closed && !Reopen(stereo, frameRate)) return;
   lastSound_ = Clock::now();
   soundQueued_ = true;
 }
 
-// The queue is dropped; so is the device, with what it holds, when it can be closed now.
-void SdlAudioOutput::Stop() {
+// The device is opened again once the sound is queued for it: its audio thread starts on
+// the sound instead of writing a period of silence before the queue is filled. A device
+// that comes back at another rate has the sound converted again.
+bool SdlAudioOutput::Reopen(std::span<const float> stereo, double frameRate) {
+  const int rate = deviceRate_;
+  std::string error;
+  if (!OpenDevice(error)) {
+    notify_("the audio device cannot be opened again (" + error + "); going on without sound");
+    stalled_ = true;
+    DropQueue();
+    return false;
+  }
+  if (deviceRate_ != rate) {
+    DropQueue();
+    Convert(stereo, frameRate);
+  }
+  return true;
+}
+
+void SdlAudioOutput::DropQueue() {
   {
     std::lock_guard lock(shared_->mutex);
     shared_->queue.clear();
   }
   src_reset(converter_);
+}
+
+// The queue is dropped; so is the device, with what it holds, when it can be closed now.
+void SdlAudioOutput::Stop() {
+  DropQueue();
   if (Taking()) CloseDevice();
 }
 

@@ -10,7 +10,7 @@
 // end of a sound is still heard soon after the card played it. While the card is quiet the queue is kept up with
 // silence, which also brings the converter's last frames out; after kRestSeconds of it the
 // device is closed, so that nothing runs while the program waits at a prompt, and the next
-// sound opens it again.
+// sound opens it again, queued before the device starts.
 //
 // A new PulseAudio stream may take a second or two after its first request before it asks
 // again (a null sink does so while it plays out the silence it rendered ahead when nothing
@@ -60,6 +60,8 @@ class SdlAudioOutput : public SoundOutput {
   SdlAudioOutput() = default;
   bool OpenDevice(std::string& error);
   void CloseDevice();
+  bool Reopen(std::span<const float> stereo, double frameRate);
+  void DropQueue();  // with what the converter holds
   static void Callback(void* self, Uint8* stream, int length);
   void Fill(float* out, std::size_t samples);
   std::size_t QueuedFrames();
