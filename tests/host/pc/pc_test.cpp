@@ -319,15 +319,18 @@ class DevicePcTest : public ::testing::Test {
     return reads;
   }
 
-  // The loudest sample the device has played since it was last opened.
-  float Loudest() const {
+  // The loudest sample the device has played since it was last opened, in its first
+  // periods when periods is given.
+  float Loudest(std::size_t periods = 0) const {
     std::string device = FileBytes(played);
+    if (periods > 0) device.resize(std::min(device.size(), periods * kPeriodBytes));
     std::vector<float> samples(device.size() / sizeof(float));
     std::memcpy(samples.data(), device.data(), samples.size() * sizeof(float));
     return std::accumulate(samples.begin(), samples.end(), 0.0f,
                            [](float m, float s) { return std::max(m, std::abs(s)); });
   }
 
+  static constexpr std::size_t kPeriodBytes = 512 * 2 * sizeof(float);
   std::filesystem::path played = ScratchFile("device.raw");
   std::unique_ptr<Pc> pc;
 };
@@ -342,7 +345,8 @@ TEST_F(DevicePcTest, PlaysThroughTheAudioDevice) {
 }
 
 // Once the card has been quiet a while the device is closed (the disk driver's file stops
-// growing); the next sound opens it again (the driver starts a new file).
+// growing); the next sound opens it again (the driver starts a new file), and is in the
+// first period the device plays, not behind a period of silence.
 TEST_F(DevicePcTest, TheDeviceRestsWhenQuietAndWakesForTheNextSound) {
   PlayBlock();
   Idle(std::chrono::milliseconds(400));
@@ -351,7 +355,7 @@ TEST_F(DevicePcTest, TheDeviceRestsWhenQuietAndWakesForTheNextSound) {
   EXPECT_EQ(std::filesystem::file_size(played), rested);
   EXPECT_LT(PlayBlock(), 10000);
   pc->Finish();
-  EXPECT_GT(Loudest(), 0.1f);
+  EXPECT_GT(Loudest(1), 0.1f);
   EXPECT_LT(std::filesystem::file_size(played), rested);
 }
 
