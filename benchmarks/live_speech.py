@@ -6,7 +6,8 @@ PulseAudio server of the script's own (its null sink's monitor recorded with par
 
 Runs the stream console on the project's voice bank (BLASTER A220 D1) and measures:
   - Enter to the first heard sample: the first reply after start-up, typed TYPING seconds
-    after the first prompt, and again, on a fresh server, typed at once (0.3 s); then later
+    after the first prompt, and again, on fresh servers, typed at once (0.3 s) and at the
+    prompt itself (while the device opened at start-up still plays silence); then later
     replies, each after a pause long enough for the device to rest;
   - the tail: when the last sample of a reply is heard, against the prompt that follows it;
   - idle at the menu prompt: the program's share of a core, and the wakeups a second
@@ -161,7 +162,8 @@ def measure(binary, replies):
         del quick
     return {
         f"first reply, typed {TYPING} s after the first prompt, Enter to sound": ms(first),
-        "first reply, typed 0.3 s after it": ms(quick_first_reply(binary)),
+        "first reply, typed 0.3 s after it": ms(quick_first_reply(binary, 0.3)),
+        "first reply, typed at the first prompt": ms(quick_first_reply(binary, 0)),
         "later replies, Enter to sound (median)": ms(statistics.median(later)),
         "later replies, Enter to sound (max)": ms(max(later)),
         "tail: last sample heard after the next prompt (median)": ms(statistics.median(tails)),
@@ -176,12 +178,12 @@ def measure(binary, replies):
     }
 
 
-def quick_first_reply(binary):
+def quick_first_reply(binary, typing):
     with private_pulse.PrivatePulse() as pulse:
         recorder = private_pulse.Recorder(pulse)
         program = Program(binary, dict(pulse.env, BLASTER="A220 D1"))
         program.wait_for(MENU, 0)
-        time.sleep(0.3)
+        time.sleep(typing)
         enter = program.type(b"HELLO\n")
         program.wait_for(TEACH, 0)
         time.sleep(0.3)
