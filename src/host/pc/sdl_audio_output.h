@@ -7,10 +7,10 @@
 //
 // The queue is kept two periods ahead of the device: what the device takes next is always
 // there, so the program has a whole period to top it up even on a busy machine, and the
-// end of a sound is still heard soon after the card played it. While the card is quiet the queue is kept up with
-// silence, which also brings the converter's last frames out; after kRestSeconds of it the
-// device is closed, so that nothing runs while the program waits at a prompt, and the next
-// sound opens it again, queued before the device starts.
+// end of a sound is still heard soon after the card played it. While the card is quiet the
+// queue is kept up with silence, which also brings the converter's last frames out; after
+// kRestSeconds of it the device is closed, so that nothing runs while the program waits at
+// a prompt, and the next sound opens it again, queued before the device starts.
 //
 // A new PulseAudio stream may take a second or two after its first request before it asks
 // again (a null sink does so while it plays out the silence it rendered ahead when nothing
