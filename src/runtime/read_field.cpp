@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/error_numbers.h"
 
@@ -68,16 +70,6 @@ std::string_view QuotedField(Bytes& bytes, std::string& field) {
 // The bytes that a plain field does not simply keep.
 bool EndsOrIsDropped(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
 
-constexpr std::uint64_t EveryByte(char c) {
-  return 0x0101010101010101u * static_cast<unsigned char>(c);
-}
-
-// The high bit of the lowest zero byte of the eight is set, and no bit below it; bits
-// above it may be set too.
-constexpr std::uint64_t ZeroBytes(std::uint64_t eight) {
-  return (eight - EveryByte(1)) & ~eight & EveryByte('\x80');
-}
-
 // Up to a comma, a CR or the end. An LF does not end the field: it is dropped, and so is
 // a CR right behind it; NUL bytes are dropped too.
 template <typename Bytes>
@@ -111,33 +103,28 @@ std::string_view NextField(Bytes& bytes, std::string& field) {
   return PlainField(bytes, field);
 }
 
-// Of the eight bytes, those that a plain field does not simply keep: the high bit of the
-// first of them is set and no bit below it.
-std::uint64_t StopBytes(const char* bytes) {
-  std::uint64_t eight;
-  std::memcpy(&eight, bytes, 8);
-  return ZeroBytes(eight ^ EveryByte(',')) | ZeroBytes(eight ^ EveryByte('\r')) |
-         ZeroBytes(eight ^ EveryByte('\n')) | ZeroBytes(eight);
-}
-
 // Where the bytes from at to end stop being ones a plain field simply keeps. Sixteen
 // bytes are tested at a time, so bytes up to 15 past the end must be readable (the block
 // has kReadableAfter more); what is found there counts as the end.
 std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; at < end; at += 16) {
-      const std::uint64_t first = StopBytes(bytes + at);
-      const std::uint64_t second = StopBytes(bytes + at + 8);
-      if ((first | second) != 0) {
-        const int bit = first != 0 ? std::countr_zero(first) : 64 + std::countr_zero(second);
-        return std::min(end, at + static_cast<std::size_t>(bit) / 8);
-      }
-    }
-    return end;
-  } else {
-    while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
-    return at;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; at < end; at += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(sixteen, comma), _mm_cmpeq_epi8(sixteen, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(sixteen, lf), _mm_cmpeq_epi8(sixteen, nul)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops)))
+      return std::min(end, at + static_cast<std::size_t>(std::countr_zero(mask)));
   }
+  return end;
+#else
+  while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
+  return at;
+#endif
 }
 
 // What a bare field loses or changes: the separators and the dropped bytes anywhere, the
