@@ -18,7 +18,9 @@ constexpr std::size_t kMostBlocks = std::size_t{1} << 16;
 
 // What a field keeps of the text: trimmed, and cut to its 20 characters, after which it
 // may end in blanks again.
-std::string_view Kept(std::string_view text) {
+inline std::string_view Kept(std::string_view text) {
+  if (text.size() <= kFieldWidth && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+    return text;
   text = WordList::Trimmed(text);
   return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
@@ -40,10 +42,11 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 }  // namespace
 
 // A record starts only where it has all the room it may need in its block.
-std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
+inline std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   if (used_ + kRecordRoom > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    blocks_.push_back(supply_ ? supply_->Take()
+                              : std::make_unique_for_overwrite<char[]>(kBlockSize));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
@@ -51,7 +54,15 @@ std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   return start;
 }
 
-void WordList::RecordTexts::AppendCodes(std::string_view codes) {
+// A record takes no more room than its fields and their separators in the file, and a
+// block holds at least kBlockSize - kRecordRoom bytes of records.
+void WordList::RecordTexts::Expect(std::size_t bytes) {
+  constexpr std::size_t kFewestMadeReady = 16;
+  const std::size_t blocks = bytes / (kBlockSize - kRecordRoom) + 1;
+  if (blocks >= kFewestMadeReady) supply_.emplace(kBlockSize, std::min(blocks, kMostBlocks));
+}
+
+inline void WordList::RecordTexts::AppendCodes(std::string_view codes) {
   Append(codes, std::identity{});
 }
 
@@ -91,7 +102,7 @@ std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
 
 WordList::WordList() { Finish(); }
 
-void WordList::AddWord(std::string_view word) {
+inline void WordList::AddWord(std::string_view word) {
   Contents& c = *contents_;
   const std::uint32_t start = c.texts.AppendWord(Kept(word));
   if (c.records % kRecordsPerMark == 0) c.marks.push_back(start);
@@ -99,7 +110,7 @@ void WordList::AddWord(std::string_view word) {
   if (c.indexed + 1 == c.records && c.texts.WordAt(start) != kEndOfList) c.indexed = c.records;
 }
 
-void WordList::AddCodes(std::string_view codes) {
+inline void WordList::AddCodes(std::string_view codes) {
   contents_->texts.AppendCodes(Kept(codes));
 }
 
@@ -108,6 +119,7 @@ void WordList::Finish() {
   constexpr std::array<char, kWordBytes> kEnd{"END OF LIST"};
   AddWord({kEnd.data(), kEndOfList.size()});
   AddCodes({kEnd.data(), kEndOfList.size()});
+  contents_->texts.Settle();
   contents_->index.emplace(contents_->texts, contents_->indexed);
 }
 
@@ -127,13 +139,17 @@ WordList::Index::Index(const RecordTexts& texts, int records)
 // that the fetches overlap. Every word goes in at its first record.
 void WordList::Index::Fill(int records, const std::stop_token& stop) {
   constexpr int kAhead = 16;
-  constexpr int kBetweenStopChecks = 4096;
+  constexpr int kBetweenStopChecks = 4096;  // records, or places to clear
   struct Coming {
     std::uint32_t start;
     std::uint32_t hash;
   };
   std::array<Coming, kAhead> coming;
-  std::fill_n(slots_.get(), places_, Slot{0, kFree});
+  for (std::size_t place = 0; place < places_; place += kBetweenStopChecks) {
+    if (stop.stop_requested()) return;
+    std::fill_n(slots_.get() + place, std::min<std::size_t>(kBetweenStopChecks, places_ - place),
+                Slot{0, kFree});
+  }
   std::uint32_t ahead = 0;  // where the record kAhead records on starts; record 1 at 0
   for (int record = 1; record <= records + kAhead; ++record) {
     if (record % kBetweenStopChecks == 0 && stop.stop_requested()) return;
@@ -229,6 +245,7 @@ WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::Input);
   WordList list{WordList::Unfinished{}};
+  list.contents_->texts.Expect(static_cast<std::size_t>(std::max<std::int64_t>(dos.Length(channel), 0)));
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
     list.AddWord(fields.Next());

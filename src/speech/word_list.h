@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/read_field.h"
+#include "speech/ready_blocks.h"
 
 namespace votri {
 
@@ -66,6 +67,11 @@ class WordList {
     std::string_view WordAt(std::uint32_t start) const;
     std::string_view CodesAt(std::uint32_t start) const;
     std::uint32_t After(std::uint32_t start) const;
+    // The records to come take about this many bytes: large ones get their blocks made
+    // ready meanwhile.
+    void Expect(std::size_t bytes);
+    // The records are in: blocks made ready and not needed go.
+    void Settle() { supply_.reset(); }
 
    private:
     static constexpr int kBlockBits = 16;
@@ -75,6 +81,7 @@ class WordList {
     const char* At(std::uint32_t start) const;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = kBlockSize;  // of the last block
+    std::optional<ReadyBlocks> supply_;
   };
   // One place of the index: where a record starts, or kFree, and its word's hash.
   static constexpr std::uint32_t kFree = UINT32_MAX;
