@@ -197,18 +197,22 @@ TEST(WordListTest, IndexAgreesWithTheScan) {
   }
 }
 
-// A large list is indexed on a thread of its own. Each word is found at its first record
-// (every word is there twice), and none after the END OF LIST entry near the end.
+// A large list (over a megabyte, its blocks made ready beside the reading) is indexed on a
+// thread of its own. Each word is found at its first record (every word is there twice)
+// with its codes, and none after the END OF LIST entry near the end.
 TEST(WordListTest, LargeListIndexedMeanwhileFindsTheFirstRecordOfEachWord) {
   constexpr int kWords = 30000;
   std::vector<std::pair<std::string, std::string>> entries;
   for (int pass = 0; pass < 2; ++pass)
-    for (int i = 0; i < kWords; ++i) entries.emplace_back("w" + std::to_string(i), "c");
+    for (int i = 0; i < kWords; ++i)
+      entries.emplace_back("w" + std::to_string(i), std::to_string(pass) + "abcdefghijklm");
   entries.insert(entries.end() - 10, {"End of List", "x"});
   MemoryDos dos;
   const WordList list = Load(dos, WordsFile(entries));
-  for (int i = 0; i < kWords; ++i)
+  for (int i = 0; i < kWords; ++i) {
     ASSERT_EQ(list.FindWord("W" + std::to_string(i)), i + 1) << i;
+    ASSERT_EQ(list.Codes(i + 1), "0abcdefghijklm") << i;
+  }
   EXPECT_EQ(list.FindWord("END OF LIST"), -1);
   EXPECT_EQ(list.FindWord("W" + std::to_string(kWords)), -1);
 }
