@@ -8,8 +8,8 @@ the installed list (data/compiler/Words.dat) and --entries entries, and gives, a
 in this one run:
   - start-up to the first prompt (hyperfine, the input empty) with the installed list and
     with the large one, each against start-up with 10 entries: at most 2.0x and 6.0x;
-  - the peak memory of start-up with the large list, above the peak with 10 entries, in
-    bytes per entry: at most 40;
+  - the peak memory of start-up and a first lookup (which waits for the index) with the
+    large list, above the same with 10 entries, in bytes per entry: at most 40;
   - the peak memory of a run that teaches a word and so reloads the large list, above the
     peak of start-up alone, in bytes per entry: at most 40 again.
 The large list holds the installed words again and again with letters added, with their
@@ -31,7 +31,10 @@ INSTALLED = os.path.join(SOURCE, "data", "compiler", "Words.dat")
 # What the program says around an unknown name: its words, silent, come first in every list.
 PHRASE_WORDS = ["I", "DONT", "KNOW", "A", "RESPONSE", "FOR", "[LONGPAUSE]", "TYPE", "OR",
                 "PRESS", "ENTER", "TO", "CONTINUE"]
-# An unknown name typed at the menu prompt, taught with no codes, then the end of input.
+# An unknown name typed at the menu prompt: the words around it are looked up, so the
+# list's index is complete, and the input ends where the program asks for its codes.
+LOOK_UP = b"zork\n"
+# The same name taught with no codes, then the end of input.
 TEACH_ONE_WORD = b"zork\n\nY\n\n"
 
 
@@ -123,8 +126,8 @@ def main():
         report("start-up, installed list against 10 entries", times[1] / times[0], 2.0, "x")
         report(f"start-up, {args.entries} entries against 10 entries", times[2] / times[0], 6.0, "x")
 
-        at_start_small = peak_of_run(command(binary, small), b"")
-        at_start = peak_of_run(command(binary, large), b"")
+        at_start_small = peak_of_run(command(binary, small), LOOK_UP)
+        at_start = peak_of_run(command(binary, large), LOOK_UP)
         taught = os.path.join(large, "compiler", "SPKFILES", "Words.dat")
         with_reload = peak_of_run(command(binary, large), TEACH_ONE_WORD, taught)
         print(f"peak memory, 10 entries: {at_start_small / 1e6:.1f} MB, {args.entries} entries: "

@@ -69,7 +69,7 @@ class Dos {
 
   // Binary reading: count bytes from offset; bytes past the end read as zero.
   virtual std::string ReadAt(int channel, std::int64_t offset, std::size_t count) = 0;
-  // Binary files: how many bytes the file holds (LOF).
+  // How many bytes the file holds, open in any mode (LOF).
   virtual std::int64_t Length(int channel) = 0;
 
   // The DOS environment: the empty text when the variable is not set.

@@ -1,9 +1,6 @@
 #include "runtime/read_field.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "runtime/error_numbers.h"
 
@@ -65,19 +62,6 @@ std::string_view QuotedField(Bytes& bytes, std::string& field) {
   return field;
 }
 
-// The bytes that a plain field does not simply keep.
-bool EndsOrIsDropped(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
-
-constexpr std::uint64_t EveryByte(char c) {
-  return 0x0101010101010101u * static_cast<unsigned char>(c);
-}
-
-// The high bit of the lowest zero byte of the eight is set, and no bit below it; bits
-// above it may be set too.
-constexpr std::uint64_t ZeroBytes(std::uint64_t eight) {
-  return (eight - EveryByte(1)) & ~eight & EveryByte('\x80');
-}
-
 // Up to a comma, a CR or the end. An LF does not end the field: it is dropped, and so is
 // a CR right behind it; NUL bytes are dropped too.
 template <typename Bytes>
@@ -85,7 +69,7 @@ std::string_view PlainField(Bytes& bytes, std::string& field) {
   bool afterDroppedLf = false;
   for (;;) {
     const std::size_t kept = field.size();
-    bytes.Append(field, EndsOrIsDropped);
+    bytes.Append(field, read_field::EndsOrIsDropped);
     if (field.size() != kept) afterDroppedLf = false;
     const int c = bytes.Read();
     if (c == kEnd || c == ',') break;
@@ -109,35 +93,6 @@ std::string_view NextField(Bytes& bytes, std::string& field) {
   if (bytes.Peek() == kEnd) throw DosError(kInputPastEnd);
   if (Take(bytes, '"')) return QuotedField(bytes, field);
   return PlainField(bytes, field);
-}
-
-// Of the eight bytes, those that a plain field does not simply keep: the high bit of the
-// first of them is set and no bit below it.
-std::uint64_t StopBytes(const char* bytes) {
-  std::uint64_t eight;
-  std::memcpy(&eight, bytes, 8);
-  return ZeroBytes(eight ^ EveryByte(',')) | ZeroBytes(eight ^ EveryByte('\r')) |
-         ZeroBytes(eight ^ EveryByte('\n')) | ZeroBytes(eight);
-}
-
-// Where the bytes from at to end stop being ones a plain field simply keeps. Sixteen
-// bytes are tested at a time, so bytes up to 15 past the end must be readable (the block
-// has kReadableAfter more); what is found there counts as the end.
-std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; at < end; at += 16) {
-      const std::uint64_t first = StopBytes(bytes + at);
-      const std::uint64_t second = StopBytes(bytes + at + 8);
-      if ((first | second) != 0) {
-        const int bit = first != 0 ? std::countr_zero(first) : 64 + std::countr_zero(second);
-        return std::min(end, at + static_cast<std::size_t>(bit) / 8);
-      }
-    }
-    return end;
-  } else {
-    while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
-    return at;
-  }
 }
 
 // What a bare field loses or changes: the separators and the dropped bytes anywhere, the
@@ -166,33 +121,11 @@ FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
     : dos_(dos), channel_(channel), block_(blockSize + kReadableAfter) {}
 
 // A field read in full stands in field_, which then gets its readable bytes after it.
-std::string_view FieldReader::Next() {
-  if (const auto field = CommonField()) return *field;
+std::string_view FieldReader::NextInFull() {
   const std::string_view field = NextField(*this, field_);
   const auto at = field.empty() ? 0 : static_cast<std::size_t>(field.data() - field_.data());
   field_.append(kReadableAfter, '\0');
   return {field_.data() + at, field.size()};
-}
-
-// Most fields are plain and end at a comma or at CR LF within the block at hand: such a
-// field is taken where it stands. Anything else is left to the full reading.
-std::optional<std::string_view> FieldReader::CommonField() {
-  const char* const block = block_.data();
-  std::size_t at = next_;
-  if (at == end_ || block[at] == ' ' || block[at] == '\t' || block[at] == '"') return {};
-  at = PlainRunEnd(block, at, end_);
-  std::size_t after;
-  if (at < end_ && block[at] == ',') {
-    after = at + 1;
-  } else if (at + 1 < end_ && block[at] == '\r' && block[at + 1] == '\n') {
-    after = at + 2;
-  } else {
-    return {};
-  }
-  std::string_view field(block + next_, at - next_);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-  next_ = after;
-  return field;
 }
 
 bool FieldReader::Fill() {

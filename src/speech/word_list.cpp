@@ -18,7 +18,9 @@ constexpr std::size_t kMostBlocks = std::size_t{1} << 16;
 
 // What a field keeps of the text: trimmed, and cut to its 20 characters, after which it
 // may end in blanks again.
-std::string_view Kept(std::string_view text) {
+inline std::string_view Kept(std::string_view text) {
+  if (text.size() <= kFieldWidth && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+    return text;
   text = WordList::Trimmed(text);
   return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
@@ -40,10 +42,11 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 }  // namespace
 
 // A record starts only where it has all the room it may need in its block.
-std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
+inline std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   if (used_ + kRecordRoom > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    blocks_.push_back(supply_ ? supply_->Take()
+                              : std::make_unique_for_overwrite<char[]>(kBlockSize));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
@@ -51,7 +54,15 @@ std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   return start;
 }
 
-void WordList::RecordTexts::AppendCodes(std::string_view codes) {
+// A record takes no more room than its fields and their separators in the file, and a
+// block holds at least kBlockSize - kRecordRoom bytes of records.
+void WordList::RecordTexts::Expect(std::size_t bytes) {
+  constexpr std::size_t kFewestMadeReady = 16;
+  const std::size_t blocks = bytes / (kBlockSize - kRecordRoom) + 1;
+  if (blocks >= kFewestMadeReady) supply_.emplace(kBlockSize, std::min(blocks, kMostBlocks));
+}
+
+inline void WordList::RecordTexts::AppendCodes(std::string_view codes) {
   Append(codes, std::identity{});
 }
 
@@ -91,35 +102,60 @@ std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
 
 WordList::WordList() { Finish(); }
 
-void WordList::AddWord(std::string_view word) {
-  const std::uint32_t start = texts_.AppendWord(Kept(word));
-  if (records_ % kRecordsPerMark == 0) marks_.push_back(start);
-  ++records_;
-  if (indexed_ + 1 == records_ && texts_.WordAt(start) != kEndOfList) indexed_ = records_;
+inline void WordList::AddWord(std::string_view word) {
+  Contents& c = *contents_;
+  const std::uint32_t start = c.texts.AppendWord(Kept(word));
+  if (c.records % kRecordsPerMark == 0) c.marks.push_back(start);
+  ++c.records;
+  if (c.indexed + 1 == c.records && c.texts.WordAt(start) != kEndOfList) c.indexed = c.records;
 }
 
-void WordList::AddCodes(std::string_view codes) {
-  texts_.AppendCodes(Kept(codes));
+inline void WordList::AddCodes(std::string_view codes) {
+  contents_->texts.AppendCodes(Kept(codes));
 }
 
-// The end record makes sure the list ends. Each word's place in the index is fetched from
-// memory some records before the word goes in, so that the fetches overlap.
+// The end record makes sure the list ends.
 void WordList::Finish() {
   constexpr std::array<char, kWordBytes> kEnd{"END OF LIST"};
   AddWord({kEnd.data(), kEndOfList.size()});
   AddCodes({kEnd.data(), kEndOfList.size()});
-  slots_.assign(static_cast<std::size_t>(indexed_ + indexed_ / 2 + 1), Slot{});
+  contents_->texts.Settle();
+  contents_->index.emplace(contents_->texts, contents_->indexed);
+}
+
+// The slots are taken here, so that a list too large for memory fails as it loads.
+WordList::Index::Index(const RecordTexts& texts, int records)
+    : texts_(texts),
+      places_(static_cast<std::size_t>(records + records / 2 + 1)),
+      slots_(std::make_unique_for_overwrite<Slot[]>(places_)) {
+  if (records < kIndexedAtOnce) {
+    Fill(records, {});
+  } else {
+    filler_ = std::jthread([this, records](std::stop_token stop) { Fill(records, stop); });
+  }
+}
+
+// Each word's place is fetched from memory some records before the word goes in, so
+// that the fetches overlap. Every word goes in at its first record.
+void WordList::Index::Fill(int records, const std::stop_token& stop) {
   constexpr int kAhead = 16;
+  constexpr int kBetweenStopChecks = 4096;  // records, or places to clear
   struct Coming {
     std::uint32_t start;
     std::uint32_t hash;
   };
   std::array<Coming, kAhead> coming;
+  for (std::size_t place = 0; place < places_; place += kBetweenStopChecks) {
+    if (stop.stop_requested()) return;
+    std::fill_n(slots_.get() + place, std::min<std::size_t>(kBetweenStopChecks, places_ - place),
+                Slot{0, kFree});
+  }
   std::uint32_t ahead = 0;  // where the record kAhead records on starts; record 1 at 0
-  for (int record = 1; record <= indexed_ + kAhead; ++record) {
+  for (int record = 1; record <= records + kAhead; ++record) {
+    if (record % kBetweenStopChecks == 0 && stop.stop_requested()) return;
     Coming& next = coming[record % kAhead];
     if (record > kAhead) Insert(next.start, next.hash);  // record - kAhead
-    if (record <= indexed_) {
+    if (record <= records) {
       const std::string_view word = texts_.WordAt(ahead);
       next = {ahead, HashOf(word.data(), word.size())};
       __builtin_prefetch(&slots_[HomeOf(next.hash)]);
@@ -128,7 +164,7 @@ void WordList::Finish() {
   }
 }
 
-void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
+void WordList::Index::Insert(std::uint32_t start, std::uint32_t hash) {
   const std::string_view word = texts_.WordAt(start);
   for (std::size_t place = HomeOf(hash);; place = NextPlace(place)) {
     Slot& slot = slots_[place];
@@ -140,18 +176,28 @@ void WordList::Insert(std::uint32_t start, std::uint32_t hash) {
   }
 }
 
+const WordList::Slot* WordList::Index::Full() const {
+  if (filler_.joinable()) filler_.join();
+  return slots_.get();
+}
+
+std::uint32_t WordList::Index::Find(std::string_view word, std::uint32_t hash) const {
+  const Slot* const slots = Full();
+  for (std::size_t place = HomeOf(hash); slots[place].start != kFree; place = NextPlace(place)) {
+    const Slot& slot = slots[place];
+    if (slot.hash == hash && texts_.WordAt(slot.start) == word) return slot.start;
+  }
+  return kFree;
+}
+
 // No word in the list is longer than a field.
 int WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
   if (key.size() > kFieldWidth) return -1;
   std::array<char, kWordBytes> padded{};
   std::ranges::copy(key, padded.begin());
-  const std::uint32_t hash = HashOf(padded.data(), key.size());
-  for (std::size_t place = HomeOf(hash); slots_[place].start != kFree; place = NextPlace(place)) {
-    const Slot& slot = slots_[place];
-    if (slot.hash == hash && texts_.WordAt(slot.start) == key) return RecordAt(slot.start);
-  }
-  return -1;
+  const std::uint32_t start = contents_->index->Find(key, HashOf(padded.data(), key.size()));
+  return start == kFree ? -1 : RecordAt(start);
 }
 
 // Three pieces of eight bytes, each mixed in by a multiplication, the bytes past the
@@ -168,36 +214,38 @@ std::uint32_t WordList::HashOf(const char* bytes, std::size_t size) {
   return static_cast<std::uint32_t>((hash * 0xC4CEB9FE1A85EC53u) >> 32);
 }
 
-// The hash scaled to the places of the index.
-std::size_t WordList::HomeOf(std::uint32_t hash) const {
-  return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
-}
-
 std::uint32_t WordList::StartOf(int record) const {
-  if (record < 1 || record > records_) throw std::out_of_range("no such record");
-  std::uint32_t start = marks_[static_cast<std::size_t>((record - 1) / kRecordsPerMark)];
-  for (int i = (record - 1) % kRecordsPerMark; i > 0; --i) start = texts_.After(start);
+  if (record < 1 || record > contents_->records) throw std::out_of_range("no such record");
+  const Contents& c = *contents_;
+  std::uint32_t start = c.marks[static_cast<std::size_t>((record - 1) / kRecordsPerMark)];
+  for (int i = (record - 1) % kRecordsPerMark; i > 0; --i) start = c.texts.After(start);
   return start;
 }
 
 // The records start in their order: the mark at or before the start, then the records
 // from there.
 int WordList::RecordAt(std::uint32_t start) const {
-  const auto mark = std::ranges::upper_bound(marks_, start) - 1;
-  int record = static_cast<int>(mark - marks_.begin()) * kRecordsPerMark + 1;
-  for (std::uint32_t at = *mark; at != start; at = texts_.After(at)) ++record;
+  const Contents& c = *contents_;
+  const auto mark = std::ranges::upper_bound(c.marks, start) - 1;
+  int record = static_cast<int>(mark - c.marks.begin()) * kRecordsPerMark + 1;
+  for (std::uint32_t at = *mark; at != start; at = c.texts.After(at)) ++record;
   return record;
 }
 
-std::string_view WordList::Word(int record) const { return texts_.WordAt(StartOf(record)); }
+std::string_view WordList::Word(int record) const {
+  return contents_->texts.WordAt(StartOf(record));
+}
 
-std::string_view WordList::Codes(int record) const { return texts_.CodesAt(StartOf(record)); }
+std::string_view WordList::Codes(int record) const {
+  return contents_->texts.CodesAt(StartOf(record));
+}
 
 // The end of the file is tested only before a word, never between a word and its codes.
 WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::Input);
   WordList list{WordList::Unfinished{}};
+  list.contents_->texts.Expect(static_cast<std::size_t>(std::max<std::int64_t>(dos.Length(channel), 0)));
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
     list.AddWord(fields.Next());

@@ -7,11 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "runtime/read_field.h"
+#include "speech/ready_blocks.h"
 
 namespace votri {
 
@@ -34,7 +38,7 @@ class WordList {
   std::string_view Word(int record) const;
   std::string_view Codes(int record) const;
   // Entries in the list, counted up to the end record; the end record follows them.
-  int entries() const { return records_ - 1; }
+  int entries() const { return contents_->records - 1; }
 
   // The text without blanks (code 32) at either end.
   static std::string_view Trimmed(std::string_view text) {
@@ -63,6 +67,11 @@ class WordList {
     std::string_view WordAt(std::uint32_t start) const;
     std::string_view CodesAt(std::uint32_t start) const;
     std::uint32_t After(std::uint32_t start) const;
+    // The records to come take about this many bytes: large ones get their blocks made
+    // ready meanwhile.
+    void Expect(std::size_t bytes);
+    // The records are in: blocks made ready and not needed go.
+    void Settle() { supply_.reset(); }
 
    private:
     static constexpr int kBlockBits = 16;
@@ -72,15 +81,54 @@ class WordList {
     const char* At(std::uint32_t start) const;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = kBlockSize;  // of the last block
+    std::optional<ReadyBlocks> supply_;
   };
   // One place of the index: where a record starts, or kFree, and its word's hash.
   static constexpr std::uint32_t kFree = UINT32_MAX;
   struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t start = kFree;
+    std::uint32_t hash;
+    std::uint32_t start;
+  };
+  // Open addressing over the first records of a list, at most two thirds full. A large
+  // list is indexed on a thread of its own, so that the program goes on to its prompt
+  // meanwhile; the first lookup waits for the index to be full.
+  class Index {
+   public:
+    Index(const RecordTexts& texts, int records);
+    Index(const Index&) = delete;
+    Index& operator=(const Index&) = delete;
+    // The place of the word among the records, as AppendWord started it, or kFree.
+    std::uint32_t Find(std::string_view word, std::uint32_t hash) const;
+
+   private:
+    // Fewer records than this are indexed at once: a thread would cost more.
+    static constexpr int kIndexedAtOnce = 8192;
+    void Fill(int records, const std::stop_token& stop);
+    void Insert(std::uint32_t start, std::uint32_t hash);
+    std::size_t HomeOf(std::uint32_t hash) const {
+      return static_cast<std::size_t>((std::uint64_t{hash} * places_) >> 32);
+    }
+    std::size_t NextPlace(std::size_t place) const { return place + 1 == places_ ? 0 : place + 1; }
+    const Slot* Full() const;
+
+    const RecordTexts& texts_;
+    std::size_t places_;
+    // Taken as the list loads but written by the filling, so that the pages are first
+    // touched off the way to the prompt.
+    std::unique_ptr<Slot[]> slots_;
+    mutable std::jthread filler_;  // last: stopped and joined before the slots go
   };
   // Where every 64th record starts, from record 1; the records between follow.
   static constexpr int kRecordsPerMark = 64;
+  // The records and their index, kept in one place that never moves, since the index's
+  // thread reads the records; the index goes first when the list does.
+  struct Contents {
+    RecordTexts texts;
+    std::vector<std::uint32_t> marks;
+    int records = 0;
+    int indexed = 0;  // the records before the first END OF LIST word
+    std::optional<Index> index;
+  };
   struct Unfinished {};
 
   friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
@@ -97,18 +145,8 @@ class WordList {
   int RecordAt(std::uint32_t start) const;
   // The hash of a word of up to 20 characters, read as kWordBytes bytes.
   static std::uint32_t HashOf(const char* bytes, std::size_t size);
-  std::size_t HomeOf(std::uint32_t hash) const;
-  std::size_t NextPlace(std::size_t place) const {
-    return place + 1 == slots_.size() ? 0 : place + 1;
-  }
-  void Insert(std::uint32_t start, std::uint32_t hash);
 
-  RecordTexts texts_;
-  int records_ = 0;
-  int indexed_ = 0;  // the records before the first END OF LIST word
-  std::vector<std::uint32_t> marks_;
-  // Open addressing over the indexed records, at most two thirds full.
-  std::vector<Slot> slots_;
+  std::unique_ptr<Contents> contents_ = std::make_unique<Contents>();
 };
 
 // Reads the word list file at dosPath (53 when it is missing, 76 when its directory is,

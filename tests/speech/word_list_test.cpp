@@ -197,6 +197,38 @@ TEST(WordListTest, IndexAgreesWithTheScan) {
   }
 }
 
+// A large list (over a megabyte, its blocks made ready beside the reading) is indexed on a
+// thread of its own. Each word is found at its first record (every word is there twice)
+// with its codes, and none after the END OF LIST entry near the end.
+TEST(WordListTest, LargeListIndexedMeanwhileFindsTheFirstRecordOfEachWord) {
+  constexpr int kWords = 30000;
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < kWords; ++i)
+      entries.emplace_back("w" + std::to_string(i), std::to_string(pass) + "abcdefghijklm");
+  entries.insert(entries.end() - 10, {"End of List", "x"});
+  MemoryDos dos;
+  const WordList list = Load(dos, WordsFile(entries));
+  for (int i = 0; i < kWords; ++i) {
+    ASSERT_EQ(list.FindWord("W" + std::to_string(i)), i + 1) << i;
+    ASSERT_EQ(list.Codes(i + 1), "0abcdefghijklm") << i;
+  }
+  EXPECT_EQ(list.FindWord("END OF LIST"), -1);
+  EXPECT_EQ(list.FindWord("W" + std::to_string(kWords)), -1);
+}
+
+// A list replaced or dropped while its index is still being made: the index stops before
+// the records it reads go.
+TEST(WordListTest, ListDroppedWhileIndexedLeavesNothingBehind) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < 50000; ++i) entries.emplace_back("w" + std::to_string(i), "c");
+  MemoryDos dos;
+  WordList list = Load(dos, WordsFile(entries));
+  list = Load(dos, WordsFile(entries));
+  EXPECT_EQ(list.FindWord("W49999"), 50000);
+  for (int i = 0; i < 3; ++i) Load(dos, WordsFile(entries));
+}
+
 TEST_F(SpeechTest, ReloadReplacesTheWholeList) {
   UseWords(WordsFile({{"first", "a"}, {"second", "b"}}));
   dos.SetFile("c:\\compiler\\other.dat", WordsFile({{"third", "c"}}));

@@ -146,9 +146,7 @@ std::string MemoryDos::ReadAt(int channel, std::int64_t offset, std::size_t coun
 }
 
 std::int64_t MemoryDos::Length(int channel) {
-  Channel& c = Opened(channel);
-  if (c.mode != FileMode::Binary) throw DosError(54);
-  return static_cast<std::int64_t>(files_[c.path].size());
+  return static_cast<std::int64_t>(files_[Opened(channel).path].size());
 }
 
 std::string MemoryDos::Environment(const std::string& name) {

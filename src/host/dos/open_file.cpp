@@ -160,10 +160,7 @@ std::string OpenFile::ReadAt(std::int64_t offset, std::size_t count) {
   return bytes;
 }
 
-std::int64_t OpenFile::Length() {
-  if (mode_ != FileMode::Binary) throw DosError(kBadFileMode);
-  return Size();
-}
+std::int64_t OpenFile::Length() { return Size(); }
 
 off_t OpenFile::Size() {
   struct stat info {};

@@ -1,0 +1,38 @@
+#pragma once
+// Blocks of memory made ready ahead of use, on a thread of their own: each block is
+// allocated and every page of it written once before it is handed out, so that the
+// kernel's work of giving the process fresh pages is done beside the thread that fills
+// them rather than in its way.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace votri {
+
+class ReadyBlocks {
+ public:
+  // Makes count blocks of size bytes ready, in order.
+  ReadyBlocks(std::size_t size, std::size_t count);
+  ReadyBlocks(const ReadyBlocks&) = delete;
+  ReadyBlocks& operator=(const ReadyBlocks&) = delete;
+  // Stops the making; blocks not taken are freed.
+  ~ReadyBlocks() = default;
+
+  // The next block, waiting while it is made; once the count is taken, a new block
+  // straight from the allocator.
+  std::unique_ptr<char[]> Take();
+
+ private:
+  void Make(const std::stop_token& stop);
+
+  std::size_t size_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::atomic<std::size_t> made_ = 0;
+  std::size_t taken_ = 0;
+  std::jthread maker_;  // last: stopped and joined before the blocks go
+};
+
+}  // namespace votri
