@@ -16,28 +16,42 @@ ReadyBlocks::ReadyBlocks(std::size_t size, std::size_t count)
 // When memory runs out, the making stops and leaves the rest to Take, so that the
 // failure comes where the blocks are taken.
 void ReadyBlocks::Make(const std::stop_token& stop) {
+  const std::size_t count = blocks_.size();  // never changes
   try {
-    for (std::unique_ptr<char[]>& block : blocks_) {
-      if (stop.stop_requested()) return;
-      block = std::make_unique_for_overwrite<char[]>(size_);
+    for (std::size_t next = 0; next < count; ++next) {
+      {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait(lock, stop, [&] { return next < taken_ + kMostAhead; })) return;
+      }
+      auto block = std::make_unique_for_overwrite<char[]>(size_);
       for (std::size_t at = 0; at < size_; at += kSmallestPage) block[at] = 0;
-      made_.fetch_add(1, std::memory_order_release);
-      made_.notify_one();
+      {
+        const std::lock_guard lock(mutex_);
+        blocks_[next] = std::move(block);
+        made_ = next + 1;
+      }
+      changed_.notify_all();
     }
   } catch (const std::bad_alloc&) {
-    made_.store(blocks_.size(), std::memory_order_release);
-    made_.notify_one();
+    {
+      const std::lock_guard lock(mutex_);
+      made_ = count;
+    }
+    changed_.notify_all();
   }
 }
 
 std::unique_ptr<char[]> ReadyBlocks::Take() {
-  if (taken_ < blocks_.size()) {
-    for (std::size_t made = made_.load(std::memory_order_acquire); made <= taken_;
-         made = made_.load(std::memory_order_acquire))
-      made_.wait(made, std::memory_order_acquire);
-    if (std::unique_ptr<char[]> block = std::move(blocks_[taken_++])) return block;
+  std::unique_ptr<char[]> block;
+  {
+    std::unique_lock lock(mutex_);
+    if (taken_ < blocks_.size()) {
+      changed_.wait(lock, [&] { return made_ > taken_; });
+      block = std::move(blocks_[taken_++]);
+    }
   }
-  return std::make_unique_for_overwrite<char[]>(size_);
+  changed_.notify_all();
+  return block ? std::move(block) : std::make_unique_for_overwrite<char[]>(size_);
 }
 
 }  // namespace votri

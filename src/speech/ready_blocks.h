@@ -3,9 +3,10 @@
 // allocated and every page of it written once before it is handed out, so that the
 // kernel's work of giving the process fresh pages is done beside the thread that fills
 // them rather than in its way.
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -14,7 +15,7 @@ namespace votri {
 
 class ReadyBlocks {
  public:
-  // Makes count blocks of size bytes ready, in order.
+  // Makes up to count blocks of size bytes ready, in order, a few ahead of those taken.
   ReadyBlocks(std::size_t size, std::size_t count);
   ReadyBlocks(const ReadyBlocks&) = delete;
   ReadyBlocks& operator=(const ReadyBlocks&) = delete;
@@ -26,13 +27,19 @@ class ReadyBlocks {
   std::unique_ptr<char[]> Take();
 
  private:
+  // The most blocks made ready and not yet taken: a count guessed too high costs no more
+  // memory than this.
+  static constexpr std::size_t kMostAhead = 32;
   void Make(const std::stop_token& stop);
 
   std::size_t size_;
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  // Guarded by mutex_: the blocks, filled in order, and how many are made and taken.
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::atomic<std::size_t> made_ = 0;
+  std::size_t made_ = 0;
   std::size_t taken_ = 0;
-  std::jthread maker_;  // last: stopped and joined before the blocks go
+  std::jthread maker_;  // last: stopped and joined before the rest goes
 };
 
 }  // namespace votri

@@ -123,27 +123,28 @@ TEST_F(HostTest, SignalsWhileWaiting) {
   const struct {
     const char* name;
     std::string input;
-    SignalAfter signal;
+    int signal;
+    const char* after;  // the text the signal follows
     int status;
     std::string tail;
   } cases[] = {
-      {"TERM at the menu prompt", "", {SIGTERM, "Stop? "}, 143, kMenuPrompt},
-      {"HUP at the menu prompt", "", {SIGHUP, "Stop? "}, 129, kMenuPrompt},
-      {"TERM at the response prompt", "hello\n", {SIGTERM, "Continue.? "}, 143, "Continue.? "},
+      {"TERM at the menu prompt", "", SIGTERM, "Stop? ", 143, kMenuPrompt},
+      {"HUP at the menu prompt", "", SIGHUP, "Stop? ", 129, kMenuPrompt},
+      {"TERM at the response prompt", "hello\n", SIGTERM, "Continue.? ", 143, "Continue.? "},
       {"HUP at the reclaim pause", "hello\nthere\nhello\nd\nhello\nthere\n",
-       {SIGHUP, "continue...\n"}, 129, "continue...\n"},
-      {"TERM at the chat prompt", "stop\n", {SIGTERM, "your statement ? "}, 143,
+       SIGHUP, "continue...\n", 129, "continue...\n"},
+      {"TERM at the chat prompt", "stop\n", SIGTERM, "your statement ? ", 143,
        "your statement ? "},
-      {"INT at the menu prompt", "", {SIGINT, "Stop? "}, 130, "Stop? *Break*" + std::string(kHitAnyKey)},
-      {"INT at the response prompt", "hello\n", {SIGINT, "Continue.? "}, 130,
+      {"INT at the menu prompt", "", SIGINT, "Stop? ", 130, "Stop? *Break*" + std::string(kHitAnyKey)},
+      {"INT at the response prompt", "hello\n", SIGINT, "Continue.? ", 130,
        "Continue.? *Break*" + std::string(kHitAnyKey)},
-      {"TERM at the key of a break", "\x03", {SIGTERM, "return to system"}, 143,
+      {"TERM at the key of a break", "\x03", SIGTERM, "return to system", 143,
        "*Break*\n\nHit any key to return to system"},
-      {"INT as the key of OFF", "stop\noff\n", {SIGINT, "return to system"}, 0,
+      {"INT as the key of OFF", "stop\noff\n", SIGINT, "return to system", 0,
        "reply rule 42" + std::string(kHitAnyKey)},
   };
   for (const auto& c : cases) {
-    const RunResult r = Run(c.input, c.signal);
+    const RunResult r = Run(c.input, {c.signal, c.after});
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_TRUE(r.out.ends_with(c.tail)) << c.name << ":\n" << r.out;
   }
