@@ -4,6 +4,7 @@
 #include "host/screen/cp437.h"
 #include "host/screen/pc_keys.h"
 #include "host/screen/terminal_console.h"
+#include "host/screen/picture.h"
 #include "host/screen/window_console.h"
 
 namespace votri {
@@ -87,7 +88,7 @@ TEST(WindowFrame, UsedCellsAreOpaqueOverThePixels) {
 TEST(WindowFrame, PictureKeepsItsShapeAtAWholeScaleWhereOneFits) {
   struct Case {
     int width, height;
-    SDL_Rect place;
+    PicturePlacement place;
   };
   for (const Case& c : {Case{640, 480, {0, 0, 640, 480}}, Case{1280, 960, {0, 0, 1280, 960}},
                         Case{1920, 1080, {320, 60, 1280, 960}},  // 2x, black all round
@@ -95,7 +96,7 @@ TEST(WindowFrame, PictureKeepsItsShapeAtAWholeScaleWhereOneFits) {
                         Case{2000, 500, {680, 10, 640, 480}},
                         Case{320, 480, {0, 120, 320, 240}},  // smaller: as large as fits
                         Case{600, 300, {100, 0, 400, 300}}}) {
-    const SDL_Rect got = PicturePlace(c.width, c.height);
+    const PicturePlacement got = PicturePlace(c.width, c.height);
     EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}),
               std::vector<int>({c.place.x, c.place.y, c.place.w, c.place.h}))
         << c.width << "x" << c.height;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/screen/picture.h"
 #include "host/screen/window_console.h"
 #include "support/files.h"
 #include "support/run_program.h"
@@ -141,7 +142,7 @@ Picture ParsePpm(const std::string& ppm) {
 
 // What is wrong with the start-up picture standing at place in the screenshot; empty when
 // nothing is. The picture's pixel (x, y) is the block of scale x scale pixels at place.
-std::string PictureProblems(const Picture& shot, const SDL_Rect& place) {
+std::string PictureProblems(const Picture& shot, const PicturePlacement& place) {
   if (shot.width == 0) return "no screenshot";
   const int scale = place.w / kWidth;
   if (scale < 1 || place.h != kHeight * scale || place.x + place.w > shot.width ||
@@ -344,7 +345,7 @@ TEST_F(WindowOnX, NoticeStandsInTheTitleAndOnStderrAtTheEnd) {
 
   // In full screen, where no title is seen, it stands in the black below the picture.
   Keys("alt+Return");
-  const SDL_Rect place = PicturePlace(kScreenWidth, kScreenHeight);
+  const PicturePlacement place = PicturePlace(kScreenWidth, kScreenHeight);
   const auto noticePixels = [&](int top, int bottom) {
     const Picture shot = Shot("root");
     int count = 0;

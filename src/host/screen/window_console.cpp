@@ -7,25 +7,17 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "host/screen/font8x16.h"
 #include "host/screen/pc_keys.h"
+#include "host/screen/picture.h"
 
 namespace votri {
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-constexpr std::uint8_t kTextColour = 15;
 constexpr std::uint32_t kNoticeColour = 0xFFAAAAAA;
 constexpr const char* kTitle = "VOTRI";
 // With a video driver whose connection cannot be slept on (not X11), waits look at the
 // window's events this often.
 constexpr auto kEventCheck = std::chrono::milliseconds(50);
-
-// The standard 16 VGA colours as 0xRRGGBB.
-constexpr std::uint32_t kVgaPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 std::runtime_error SdlFailure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
@@ -57,59 +49,18 @@ int WindowScale() {
   return usable.w >= 2 * kWidth && usable.h >= 2 * kHeight ? 2 : 1;
 }
 
-// A glyph over its whole 8x16 cell, whose top left is (left, top) in pixels width wide.
-void DrawGlyph(const Glyph& glyph, int left, int top, std::uint32_t colour,
-               std::uint32_t background, int width, std::vector<std::uint32_t>& pixels) {
-  for (int y = 0; y < kCellHeight; ++y) {
-    std::uint32_t* line = &pixels[static_cast<std::size_t>(top + y) * width + left];
-    for (int x = 0; x < kCellWidth; ++x) line[x] = glyph[y] & (0x80 >> x) ? colour : background;
-  }
-}
-
-void DrawCursor(int row, int column, std::uint32_t colour, std::vector<std::uint32_t>& frame) {
-  for (int y = kCellHeight - 2; y < kCellHeight; ++y) {
-    std::uint32_t* line = &frame[static_cast<std::size_t>(row * kCellHeight + y) * kWidth +
-                                 static_cast<std::size_t>(column * kCellWidth)];
-    std::fill(line, line + kCellWidth, colour);
-  }
-}
-
 bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
   return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
          (key.keysym.mod & KMOD_ALT) != 0;
 }
 
+// Where the picture stands in the window's surface.
+SDL_Rect SdlPicturePlace(int width, int height) {
+  const PicturePlacement place = PicturePlace(width, height);
+  return SDL_Rect{place.x, place.y, place.w, place.h};
+}
+
 }  // namespace
-
-void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32_t>& frame) {
-  frame.resize(static_cast<std::size_t>(kWidth) * kHeight);
-  const auto& pixels = screen.pixels();
-  std::transform(pixels.begin(), pixels.end(), frame.begin(),
-                 [](std::uint8_t c) { return 0xFF000000u | kVgaPalette[c & 0x0F]; });
-  const std::uint32_t text = 0xFF000000u | kVgaPalette[kTextColour];
-  const std::uint32_t background = 0xFF000000u | kVgaPalette[0];
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      // A printed character fills its cell as VGA text does, background included.
-      if (screen.CellUsed(r, c)) {
-        DrawGlyph(kFont8x16[screen.CharAt(r, c)], c * kCellWidth, r * kCellHeight, text,
-                  background, kWidth, frame);
-      }
-    }
-  }
-  if (showCursor) DrawCursor(screen.row(), std::min(screen.column(), kColumns - 1), text, frame);
-}
-
-SDL_Rect PicturePlace(int width, int height) {
-  const int scale = std::min(width / kWidth, height / kHeight);
-  int w = kWidth * scale;
-  int h = kHeight * scale;
-  if (scale == 0) {  // smaller than the picture: the largest 4:3 size that fits
-    w = std::min(width, height * kWidth / kHeight);
-    h = w * kHeight / kWidth;
-  }
-  return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
-}
 
 std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0;
@@ -240,7 +191,7 @@ void WindowConsole::Render() {
                     kWidth * static_cast<int>(sizeof(std::uint32_t)), picture_->format->format,
                     picture_->pixels, picture_->pitch);
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  SDL_Rect place = PicturePlace(target->w, target->h);
+  SDL_Rect place = SdlPicturePlace(target->w, target->h);
   SDL_BlitScaled(picture_, nullptr, target, &place);
   DrawNotice(*target, place);
   SDL_UpdateWindowSurface(window_);

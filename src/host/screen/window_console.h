@@ -15,15 +15,6 @@
 
 namespace votri {
 
-// The screen as 640x480 pixels 0xAARRGGBB: the frame buffer in the VGA colours, each cell in
-// use drawn over it as VGA text is (bright white on colour 0, the whole cell), and a cursor
-// line where asked.
-void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32_t>& frame);
-
-// Where the picture stands in a window of that size: centred, 4:3, at the largest whole
-// scale that fits, or as large as fits in a window smaller than the picture.
-SDL_Rect PicturePlace(int width, int height);
-
 // The PC key for a key press that types no text (Enter, cursor keys, Ctrl+letter...);
 // nothing for the rest, which arrive as text.
 std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers);
