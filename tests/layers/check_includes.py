@@ -20,6 +20,7 @@ ALLOWED = {
     "host/dos": {"runtime"},
     "host/screen": {"runtime"},
     "host/pc": {"runtime", "sound"},
+    "host/web": {"runtime", "sound", "host/dos", "host/screen", "host/pc"},
     "host": {"runtime", "sound", "host/dos", "host/screen", "host/pc"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

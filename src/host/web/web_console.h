@@ -1,0 +1,57 @@
+#pragma once
+// The console in a browser page: the window's picture drawn into a canvas, the grid kept as
+// text beside it, and key presses from the page as a PC keyboard gives them. The page hands
+// each key press to OnPageKey and wakes the host's wait.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/screen/console_backend.h"
+#include "host/screen/cp437.h"
+#include "host/web/page_view.h"
+#include "host/web/web_keys.h"
+
+namespace votri {
+
+class WebConsole : public ConsoleBackend {
+ public:
+  WebConsole(PageView& page, HostWait& wait);
+
+  void Restore() override {}
+  void Notify(const std::string& text) override;
+
+  void OnEditBegin() override { editing_ = true; }
+  void OnEditEnd(std::string_view /*line*/) override { editing_ = false; }
+  void Present() override;
+
+  std::string WaitKey() override;
+  std::string PollKey() override;
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
+  void DiscardTypeAhead() override { keys_.clear(); }
+
+  // A key press on the page, by its name (KeyboardEvent.key).
+  void OnPageKey(std::string_view key, WebModifiers modifiers);
+
+ protected:
+  bool TakeBreak() override;
+
+ private:
+  std::string GridText() const;
+
+  PageView& page_;
+  HostWait& wait_;
+  Cp437 codePage_;
+  std::deque<std::string> keys_;
+  bool editing_ = false;
+  std::uint64_t composedChanges_ = 0;  // the screen's changes when the picture was composed
+  bool composedEditing_ = false;
+  bool composed_ = false;
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> shown_;
+  std::vector<std::uint8_t> rgba_;
+  std::string shownText_;
+};
+
+}  // namespace votri
