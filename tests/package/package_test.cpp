@@ -97,7 +97,10 @@ TEST_F(Package, HoldsItsFilesAndTheLibrariesItNeeds) {
 }
 
 TEST_F(Package, LintianFindsNoErrors) {
-  const auto r = Shell("lintian --fail-on error " + Quoted(Deb().string()), 120);
+  // lintian leaves a file of its own in the temporary folder: it gets the package's.
+  const auto r = Shell("TMPDIR=" + Quoted(folder_->root().string()) + " lintian --fail-on error " +
+                           Quoted(Deb().string()),
+                       120);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("E: "), std::string::npos) << r.out;
 }

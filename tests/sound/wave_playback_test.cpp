@@ -8,6 +8,7 @@
 
 #include "host/pc/pc.h"
 #include "support/files.h"
+#include "support/temp_drive.h"
 
 namespace votri::testing {
 namespace {
@@ -225,8 +226,8 @@ TEST_F(NoCardTest, TheCardOnAnotherDmaChannel) {
 }
 
 TEST(CaptureTest, HoldsEveryDataByteOfEveryFileAtTheFirstRate) {
-  auto path = std::filesystem::temp_directory_path() /
-              ("votri-playback-capture-" + std::to_string(getpid()) + ".wav");
+  const TempDrive scratch;  // removed with the capture
+  const auto path = scratch.root() / "capture.wav";
   ConsoleFixture screen;
   TickingDos dos;
   WaveFile first;

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/temp_drive.h"
 
 namespace votri {
 namespace {
 
 using testing::FileBytes;
+using testing::TempDrive;
 
 constexpr std::uint32_t kBuffer = 0x2A514;
 
@@ -49,13 +51,6 @@ class PacedOutput : public SoundOutput {
   std::size_t period_;
   std::size_t budget_;
 };
-
-std::filesystem::path ScratchFile(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("votri-pc-test-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
 
 
 std::uint32_t Field(const std::string& bytes, std::size_t at, int width) {
@@ -118,6 +113,7 @@ class PcTest : public ::testing::Test {
     return -1;
   }
 
+  TempDrive scratch;  // removed with what the test wrote there, after the machine
   std::unique_ptr<Pc> pc;
 };
 
@@ -141,7 +137,7 @@ TEST_F(PcTest, DspResetHandshake) {
 }
 
 TEST_F(PcTest, BlockWithoutListenerCompletesAtTheFirstPollAfterTheClearingRead) {
-  std::filesystem::path path = ScratchFile("silent.wav");
+  std::filesystem::path path = scratch.root() / "silent.wav";
   MakeMachine(std::make_unique<SilentOutput>(), std::make_unique<WaveCapture>(path));
   Reset();
   Dsp({0xD1, 0x40, 177});
@@ -331,7 +327,8 @@ class DevicePcTest : public ::testing::Test {
   }
 
   static constexpr std::size_t kPeriodBytes = 512 * 2 * sizeof(float);
-  std::filesystem::path played = ScratchFile("device.raw");
+  TempDrive scratch;  // removed with what the test wrote there
+  std::filesystem::path played = scratch.root() / "device.raw";
   std::unique_ptr<Pc> pc;
 };
 
