@@ -6,7 +6,8 @@
 
 namespace votri {
 
-Console::Console(Screen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
+Console::Console(Screen& screen, Keyboard& keyboard, Captions* captions)
+    : screen_(screen), keyboard_(keyboard), captions_(captions ? *captions : noCaptions_) {}
 
 // An item that does not fit in the rest of the line starts on a new line, unless the
 // cursor is at column 0; a longer item continues on the following rows.
@@ -51,12 +52,17 @@ void Console::BeginNewLine() {
 
 std::string Console::PollKey() {
   screen_.Present();
-  return keyboard_.PollKey();
+  return TakenKey(keyboard_.PollKey());
 }
 
 std::string Console::WaitKey() {
   screen_.Present();
-  return keyboard_.WaitKey();
+  return TakenKey(keyboard_.WaitKey());
+}
+
+std::string Console::TakenKey(std::string key) {
+  if (!key.empty()) captions_.KeyTaken();
+  return key;
 }
 
 void Console::PressAnyKey() {

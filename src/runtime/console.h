@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/captions.h"
 #include "runtime/number.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
@@ -20,7 +21,11 @@ std::string NumberText(Number n);
 
 class Console {
  public:
-  Console(Screen& screen, Keyboard& keyboard);
+  // Without captions, what is said is shown nowhere but the screen the program prints.
+  Console(Screen& screen, Keyboard& keyboard, Captions* captions = nullptr);
+
+  // Where the speech tells what it says.
+  Captions& captions() { return captions_; }
 
   void PrintLine(std::string_view text);
   void PrintText(std::string_view text);
@@ -66,8 +71,12 @@ class Console {
   [[noreturn]] void Break();
   [[noreturn]] void CloseAndExit(int status);
 
+  std::string TakenKey(std::string key);
+
   Screen& screen_;
   Keyboard& keyboard_;
+  NoCaptions noCaptions_;
+  Captions& captions_;
   int turtleX_ = 0;
   int turtleY_ = 0;
   int turtleColour_ = 15;

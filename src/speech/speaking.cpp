@@ -11,6 +11,19 @@ namespace {
 // Appended to every phrase; holds lower-case letters, so no upper-cased word equals it.
 constexpr std::string_view kEndMarker = "EnDoFwAvEpHrAsE!";
 
+// A phrase as the captions are told it: it ends however the speaking ends.
+class SpokenPhrase {
+ public:
+  explicit SpokenPhrase(Captions& captions) : captions_(captions) { captions_.PhraseBegins(); }
+  ~SpokenPhrase() { captions_.PhraseEnds(); }
+  SpokenPhrase(const SpokenPhrase&) = delete;
+  SpokenPhrase& operator=(const SpokenPhrase&) = delete;
+  void Word(std::string_view word) { captions_.WordBegins(word); }
+
+ private:
+  Captions& captions_;
+};
+
 }  // namespace
 
 int IsUpper(std::string_view text) { return text == UpperCase(text) ? 1 : 0; }
@@ -28,13 +41,20 @@ void Speech::LoadWordList(const std::string& dosPath) {
 }
 
 // The rest of the phrase is trimmed after every word but not before the first, so a
-// leading blank gives an empty first word while runs of blanks give none.
+// leading blank gives an empty first word while runs of blanks give none. The captions
+// have each word as the phrase gives it, before it is said (or taught).
 void Speech::Speak(std::string_view phrase) {
   const std::string marked = UpperCase(phrase) + " " + std::string(kEndMarker);
   std::string_view rest = marked;
+  SpokenPhrase captioned(console_.captions());
   while (WordList::Trimmed(rest) != kEndMarker) {
     const auto blank = rest.find(' ');
-    SayWord(WordList::Trimmed(rest.substr(0, blank + 1)));
+    const std::string_view word = WordList::Trimmed(rest.substr(0, blank + 1));
+    if (!word.empty()) {
+      captioned.Word(phrase.substr(static_cast<std::size_t>(word.data() - marked.data()),
+                                   word.size()));
+    }
+    SayWord(word);
     rest = WordList::Trimmed(rest.substr(blank));
     SayWord(kPauseWord);
   }
