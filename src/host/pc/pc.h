@@ -55,6 +55,10 @@ class Pc : public PortIo {
   void ServeAudio();
   // The sound stops at once (a break).
   void StopSound() { output_->Stop(); }
+  // Where the sound played so far ends, and how far it has been heard, on one scale: a
+  // sound begun once FramesPlayed was P is heard once SoundHeard reaches P.
+  std::uint64_t SoundPlayed() const { return output_->FramesPlayed(); }
+  std::uint64_t SoundHeard() const { return output_->FramesHeard(); }
 
   // Lets what was played be heard to its end and completes the capture file. Called by
   // the destructor; only the first call does anything.

@@ -92,7 +92,7 @@ void SdlAudioOutput::CloseDevice() {
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   soundQueued_ = false;
-  shared_->queue.clear();
+  shared_->DropQueued();
   if (converter_ != nullptr) src_reset(converter_);
 }
 
@@ -107,6 +107,7 @@ void SdlAudioOutput::Callback(void* userdata, Uint8* stream, int length) {
     shared.queue.erase(shared.queue.begin(),
                        shared.queue.begin() + static_cast<std::ptrdiff_t>(n));
     std::fill(out + n, out + samples, 0.0f);
+    shared.takenSamples += n;
     ++shared.callbacks;
     shared.lastTaken = Clock::now();
   }
@@ -162,7 +163,7 @@ void SdlAudioOutput::Stall() {
   notify_("the audio device stopped playing; going on without sound");
   stalled_ = true;
   std::lock_guard lock(shared_->mutex);
-  shared_->queue.clear();
+  shared_->DropQueued();
 }
 
 void SdlAudioOutput::Play(std::span<const float> stereo, double frameRate) {
@@ -196,7 +197,7 @@ bool SdlAudioOutput::Reopen(std::span<const float> stereo, double frameRate) {
 void SdlAudioOutput::DropQueue() {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->queue.clear();
+    shared_->DropQueued();
   }
   src_reset(converter_);
 }
@@ -245,6 +246,17 @@ void SdlAudioOutput::Convert(std::span<const float> stereo, double frameRate) {
   }
   std::lock_guard lock(shared_->mutex);
   shared_->queue.insert(shared_->queue.end(), converted_.begin(), converted_.end());
+  shared_->queuedSamples += converted_.size();
+}
+
+std::uint64_t SdlAudioOutput::FramesPlayed() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->queuedSamples / kChannels;
+}
+
+std::uint64_t SdlAudioOutput::FramesHeard() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->takenSamples / kChannels;
 }
 
 // The last sound is brought out of the converter; then the wait lasts until the queue is

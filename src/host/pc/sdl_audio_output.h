@@ -50,6 +50,8 @@ class SdlAudioOutput : public SoundOutput {
   void PlayQuiet() override;
   void Stop() override;
   void Drain() override;
+  std::uint64_t FramesPlayed() const override;
+  std::uint64_t FramesHeard() const override;
   int readyFd() const override { return shared_->readyFd; }
   void TakeReady() override;
   Clock::time_point WaitLimit() const override;
@@ -78,10 +80,18 @@ class SdlAudioOutput : public SoundOutput {
     mutable std::mutex mutex;
     std::condition_variable played;
     std::deque<float> queue;  // left/right samples at the device's rate
+    std::uint64_t queuedSamples = 0;  // every sample ever queued
+    std::uint64_t takenSamples = 0;   // of those, the ones the device took or that were dropped
     std::uint64_t callbacks = 0;
     std::uint64_t callbacksAtOpen = 0;
     Clock::time_point lastTaken;  // when the device last took a period
     int readyFd = -1;
+
+    // With the mutex held, or the device closed.
+    void DropQueued() {
+      takenSamples += queue.size();
+      queue.clear();
+    }
   };
 
   Notifier notify_;

@@ -30,6 +30,12 @@ class SoundOutput {
   // Returns when everything played so far has been heard, and no later.
   virtual void Drain() = 0;
 
+  // How far the sound has gone, in frames of the output's own: played so far, and how much
+  // of that has been heard (what was dropped counts as heard). Without a listener all of it
+  // is heard at once.
+  virtual std::uint64_t FramesPlayed() const { return 0; }
+  virtual std::uint64_t FramesHeard() const { return 0; }
+
   // Readable when the listener has taken more; -1 when it never makes the card wait.
   virtual int readyFd() const { return -1; }
   // Empties the ready descriptor (the host's wait saw it readable).
