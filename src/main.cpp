@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "runtime/console.h"
 #include "app/program.h"
@@ -17,6 +18,16 @@
 
 namespace votri {
 namespace {
+
+// Auto shows captions where they stand beside the screen: in the window and the terminal.
+bool CaptionsWanted(const HostOptions& options) {
+  switch (options.captions) {
+    case CaptionMode::kOn: return true;
+    case CaptionMode::kOff: return false;
+    case CaptionMode::kAuto: return ResolveConsoleKind(options.console) != ConsoleKind::kStream;
+  }
+  return false;
+}
 
 // Everything the program runs on, built in the order each part needs the others: a console
 // that cannot be opened ends the program before the audio device is looked for. Close
@@ -34,13 +45,20 @@ class Host {
     backend_->Attach(screen_);
     backend_->SetSoundStop([this] { pc_->StopSound(); });
     wait_.SetPresenter([this] { screen_.Present(); });
+    if (CaptionsWanted(options)) {
+      captions_.emplace(*backend_, SoundProgress{[this] { return pc_->SoundPlayed(); },
+                                                 [this] { return pc_->SoundHeard(); }});
+    }
     if (pc_->audioReadyFd() >= 0) {
-      wait_.Watch(pc_->audioReadyFd(), [this](bool) { pc_->ServeAudio(); });
+      wait_.Watch(pc_->audioReadyFd(), [this](bool) {
+        pc_->ServeAudio();
+        if (captions_) captions_->CatchUp();
+      });
     }
   }
 
   int Run() {
-    Console console(screen_, *backend_);
+    Console console(screen_, *backend_, captions_ ? &*captions_ : nullptr);
     SoundCard card(console, drive_, *pc_);
     Program program(console, drive_, card, [&card] {
       card.SetSoundBase(card.GetBlasterPort());
@@ -78,6 +96,7 @@ class Host {
   // Before the PC, whose notices it shows, and after it is gone.
   std::unique_ptr<ConsoleBackend> backend_;
   std::unique_ptr<Pc> pc_;
+  std::optional<CaptionTrack> captions_;
 };
 
 // Runs the program; after a start-up stopped by a drive without its COMPILER folder, one

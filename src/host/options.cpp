@@ -12,13 +12,17 @@ namespace votri {
 namespace {
 
 // getopt_long's value for each option: the short name's letter where there is one.
-enum OptionId : int { kDriveC = 256, kConsole, kAudio, kAudioOut, kHelp = 'h', kVersion = 'V' };
+enum OptionId : int {
+  kDriveC = 256, kConsole, kAudio, kAudioOut, kCaptions, kHelp = 'h', kVersion = 'V'
+};
 
 struct OptionSpec {
   const char* name;
   int id;
   const char* value;  // the value's name in the help; nullptr when the option takes none
   const char* help;   // its lines in the help, '\n' between them
+  // Given as --name=VALUE only; --name alone takes this value.
+  const char* valueAlone = nullptr;
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -30,12 +34,20 @@ constexpr OptionSpec kOptions[] = {
      "auto or device: the audio device (or silence and a\n"
      "line on stderr when there is none); none: silence"},
     {"audio-out", kAudioOut, "FILE.wav", "also write every byte the card plays to FILE.wav"},
+    {"captions", kCaptions, "WHEN",
+     "show the words being spoken as they are heard:\n"
+     "on (alone, --captions), off, or auto: in the\n"
+     "window and the terminal, not in the stream",
+     "on"},
     {"help", kHelp, nullptr, "show this help and exit"},
     {"version", kVersion, nullptr, "show the name, version and licence and exit"},
 };
 
 constexpr std::pair<std::string_view, AudioMode> kAudioModes[] = {
     {"auto", AudioMode::Auto}, {"device", AudioMode::Device}, {"none", AudioMode::None}};
+
+constexpr std::pair<std::string_view, CaptionMode> kCaptionModes[] = {
+    {"auto", CaptionMode::kAuto}, {"on", CaptionMode::kOn}, {"off", CaptionMode::kOff}};
 
 constexpr std::size_t kHelpColumn = 29;
 
@@ -50,7 +62,9 @@ std::string OptionLines(const OptionSpec& spec) {
   std::string head = spec.id < 256 ? std::string("  -") + static_cast<char>(spec.id) + ", --"
                                    : std::string("      --");
   head += spec.name;
-  if (spec.value) head += std::string("=") + spec.value;
+  if (spec.value) {
+    head += spec.valueAlone ? std::string("[=") + spec.value + "]" : std::string("=") + spec.value;
+  }
   std::string lines;
   std::string_view help = spec.help;
   for (std::string start = head; !help.empty(); start.clear()) {
@@ -65,8 +79,11 @@ std::string OptionLines(const OptionSpec& spec) {
 std::array<option, std::size(kOptions) + 1> LongOptions() {
   std::array<option, std::size(kOptions) + 1> table{};
   for (std::size_t i = 0; i < std::size(kOptions); ++i)
-    table[i] = {kOptions[i].name, kOptions[i].value ? required_argument : no_argument, nullptr,
-                kOptions[i].id};
+    table[i] = {kOptions[i].name,
+                kOptions[i].valueAlone ? optional_argument
+                : kOptions[i].value    ? required_argument
+                                       : no_argument,
+                nullptr, kOptions[i].id};
   return table;
 }
 
@@ -84,6 +101,18 @@ std::string RefusedOption(int c, std::string_view word) {
   return "unknown option " + Quoted(word.substr(0, word.find('=')));
 }
 
+// Sets the setting to the one of that name in the table; false when none has it.
+template <typename Setting, std::size_t N>
+bool Named(const std::pair<std::string_view, Setting> (&table)[N], std::string_view name,
+           Setting& setting) {
+  for (const auto& [known, value] : table) {
+    if (known != name) continue;
+    setting = value;
+    return true;
+  }
+  return false;
+}
+
 // Sets the option's value into options; the error text when the value is wrong.
 std::string TakeValue(int id, const std::string& value, HostOptions& options) {
   // An empty folder or file name would quietly stand for the current folder, or for none.
@@ -97,14 +126,14 @@ std::string TakeValue(int id, const std::string& value, HostOptions& options) {
       options.console = *kind;
       break;
     }
-    case kAudio: {
-      for (const auto& [name, mode] : kAudioModes)
-        if (name == value) {
-          options.audio = mode;
-          return "";
-        }
-      return "unknown audio mode " + Quoted(value) + " (auto, device or none)";
-    }
+    case kAudio:
+      if (!Named(kAudioModes, value, options.audio))
+        return "unknown audio mode " + Quoted(value) + " (auto, device or none)";
+      break;
+    case kCaptions:
+      if (!Named(kCaptionModes, value, options.captions))
+        return "unknown captions setting " + Quoted(value) + " (auto, on or off)";
+      break;
   }
   return "";
 }
@@ -133,7 +162,9 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       help = true;
     } else if (c == kVersion) {
       version = true;
-    } else if (std::string error = TakeValue(c, optarg, result.options); !error.empty()) {
+    } else if (std::string error =
+                   TakeValue(c, optarg ? optarg : FindOption(c)->valueAlone, result.options);
+               !error.empty()) {
       return fail(error);
     }
   }

@@ -11,11 +11,15 @@
 
 namespace votri {
 
+// Whether the words being spoken are shown: auto shows them in the window and the terminal.
+enum class CaptionMode { kAuto, kOn, kOff };
+
 struct HostOptions {
   std::optional<std::filesystem::path> driveC;
   ConsoleKind console = ConsoleKind::kAuto;
   AudioMode audio = AudioMode::Auto;
   std::optional<std::filesystem::path> audioOut;
+  CaptionMode captions = CaptionMode::kAuto;
 };
 
 // The exit status after a wrong argument.

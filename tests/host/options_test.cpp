@@ -13,6 +13,31 @@ TEST(Options, Defaults) {
   EXPECT_EQ(r.options.audio, AudioMode::Auto);
   EXPECT_FALSE(r.options.driveC);
   EXPECT_FALSE(r.options.audioOut);
+  EXPECT_EQ(r.options.captions, CaptionMode::kAuto);
+}
+
+// --captions alone is on; a value goes after an equals sign only, so that a word after
+// it stays an argument.
+TEST(Options, CaptionsAloneOrWithAValue) {
+  const std::pair<std::vector<std::string>, CaptionMode> cases[] = {
+      {{"votri", "--captions"}, CaptionMode::kOn},
+      {{"votri", "--captions=on"}, CaptionMode::kOn},
+      {{"votri", "--captions=off"}, CaptionMode::kOff},
+      {{"votri", "--capt=auto"}, CaptionMode::kAuto},
+      {{"votri", "--captions=off", "--captions"}, CaptionMode::kOn},
+  };
+  for (const auto& [args, mode] : cases) {
+    const auto r = ParseOptions(args);
+    EXPECT_EQ(r.error, "") << args[1];
+    EXPECT_EQ(r.options.captions, mode) << args[1];
+  }
+  EXPECT_EQ(ParseOptions({"votri", "--captions", "on"}).error, "votri: unexpected argument 'on'");
+  EXPECT_EQ(ParseOptions({"votri", "--captions="}).error,
+            "votri: option '--captions' needs a value");
+  EXPECT_EQ(ParseOptions({"votri", "--captions=yes"}).error,
+            "votri: unknown captions setting 'yes' (auto, on or off)");
+  EXPECT_NE(HelpText().find("      --captions[=WHEN]      show the words being spoken"),
+            std::string::npos);
 }
 
 // Each value both ways, --name VALUE and --name=VALUE, and by a unique abbreviation.

@@ -22,12 +22,14 @@ void ConsoleBackend::NoticeOnStderr(const std::string& text) {
   std::fprintf(stderr, "votri: %s\n", text.c_str());
 }
 
+ConsoleKind ResolveConsoleKind(ConsoleKind kind) {
+  if (kind != ConsoleKind::kAuto) return kind;
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? ConsoleKind::kTerminal
+                                                       : ConsoleKind::kStream;
+}
+
 std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, HostWait& wait) {
-  if (kind == ConsoleKind::kAuto) {
-    kind = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? ConsoleKind::kTerminal
-                                                         : ConsoleKind::kStream;
-  }
-  switch (kind) {
+  switch (ResolveConsoleKind(kind)) {
     case ConsoleKind::kTerminal: return std::make_unique<TerminalConsole>(wait);
     case ConsoleKind::kWindow: return std::make_unique<WindowConsole>(wait);
     default: return std::make_unique<StreamConsole>(STDIN_FILENO, STDOUT_FILENO, wait);

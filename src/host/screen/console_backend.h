@@ -1,6 +1,7 @@
 #pragma once
-// A console backend shows the screen (as its observer) and is the keyboard. main makes
-// one, attaches it to the screen and builds the program's Console over both.
+// A console backend shows the screen (as its observer) and the captions, and is the
+// keyboard. main makes one, attaches it to the screen and builds the program's Console over
+// it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "host/screen/caption_track.h"
 #include "host/screen/host_wait.h"
 
 namespace votri {
@@ -17,8 +19,11 @@ enum class ConsoleKind { kAuto, kStream, kTerminal, kWindow };
 
 // "auto", "stream", "terminal" or "window".
 std::optional<ConsoleKind> ParseConsoleKind(std::string_view name);
+// The kind auto stands for: the stream when stdin or stdout is not a terminal, else the
+// terminal. Other kinds stand for themselves.
+ConsoleKind ResolveConsoleKind(ConsoleKind kind);
 
-class ConsoleBackend : public ScreenObserver, public Keyboard {
+class ConsoleBackend : public ScreenObserver, public Keyboard, public CaptionView {
  public:
   // Starts showing the screen: observes it from now on.
   virtual void Attach(Screen& screen) {
@@ -32,6 +37,9 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   // device; going on without sound"): one line, without the program's name, shown where it
   // leaves the 80x30 screen alone. Called on the program's thread.
   virtual void Notify(const std::string& text) = 0;
+  // Captions are shown outside the 80x30 screen too; a console without a place for them
+  // shows none. Called on the program's thread, also from within the host's wait.
+  void ShowCaption(const std::string& /*line*/) override {}
 
   // What stops the sound at once when a Ctrl+C breaks during it.
   void SetSoundStop(std::function<void()> stop) { stopSound_ = std::move(stop); }
@@ -55,8 +63,7 @@ class ConsoleBackend : public ScreenObserver, public Keyboard {
   std::function<void()> stopSound_;
 };
 
-// The backend of that kind over stdin and stdout. Auto is the stream when stdin or stdout
-// is not a terminal, else the terminal. Throws std::runtime_error when the terminal or the
+// The backend of that kind over stdin and stdout (auto resolved). Throws std::runtime_error when the terminal or the
 // window cannot be opened.
 std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, HostWait& wait);
 

@@ -37,12 +37,32 @@ StreamConsole::~StreamConsole() { Flush(false); }
 
 void StreamConsole::Restore() {
   Flush();
+  EndCaptionLine();
   if (outputFailed_) throw ProgramExit{kExitFatal};
 }
 
 void StreamConsole::Notify(const std::string& text) {
   Flush();
+  EndCaptionLine();
   NoticeOnStderr(text);
+}
+
+void StreamConsole::ShowCaption(const std::string& line) {
+  if (line.empty()) return;
+  Flush(false);
+  const bool continues = !captionWritten_.empty() && line.starts_with(captionWritten_);
+  if (!continues) EndCaptionLine();
+  [[maybe_unused]] const bool written =
+      fdio::WriteAll(STDERR_FILENO, line.substr(captionWritten_.size()));
+  captionWritten_ = line;
+}
+
+void StreamConsole::CaptionEnded() { EndCaptionLine(); }
+
+void StreamConsole::EndCaptionLine() {
+  if (captionWritten_.empty()) return;
+  captionWritten_.clear();
+  [[maybe_unused]] const bool written = fdio::WriteAll(STDERR_FILENO, "\n");
 }
 
 // Output: the placed text, with a line end wherever the cursor moves to a new row.

@@ -21,6 +21,10 @@ class StreamConsole : public ConsoleBackend {
   void Restore() override;
   // On stderr at once, after the output placed so far.
   void Notify(const std::string& text) override;
+  // On stderr, one line a phrase: each word as it is heard, the line's end when the phrase
+  // has been heard. A notice in between ends the line; the phrase then starts again.
+  void ShowCaption(const std::string& line) override;
+  void CaptionEnded() override;
 
   void OnPut(std::uint8_t ch) override;
   void OnNewRow() override;
@@ -41,6 +45,7 @@ class StreamConsole : public ConsoleBackend {
   void EndRow();
   void Flush(bool mayEnd = true);
   void ReportOutputFailed(int error);
+  void EndCaptionLine();
 
   // A key from what has arrived, if there is one; at the end of input the Enter that ends
   // a line read's unfinished last line, then InputEnded.
@@ -64,6 +69,7 @@ class StreamConsole : public ConsoleBackend {
   bool outputFailed_ = false;
   int column_ = 0;
   bool editing_ = false;
+  std::string captionWritten_;  // the part of a caption on stderr's unfinished line
 
   std::string input_;  // bytes read and not yet taken
   std::size_t next_ = 0;
