@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "runtime/console.h"
-#include "host/pc/pc.h"
+#include "host/pc/make_pc.h"
 #include "runtime/screen.h"
 #include "sound/sound_card.h"
 #include "support/files.h"

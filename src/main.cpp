@@ -11,7 +11,7 @@
 #include "host/dos/drive.h"
 #include "host/dos/drive_location.h"
 #include "host/options.h"
-#include "host/pc/pc.h"
+#include "host/pc/make_pc.h"
 #include "host/screen/console_backend.h"
 #include "host/screen/fd_io.h"
 #include "sound/sound_card.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/pc/pc.h"
+#include "host/pc/make_pc.h"
 #include "host/screen/console_backend.h"
 
 namespace votri {

@@ -23,7 +23,9 @@ ALLOWED = {
     "host/web": {"runtime", "sound", "host/dos", "host/screen", "host/pc"},
     "host": {"runtime", "sound", "host/dos", "host/screen", "host/pc"},
 }
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# Both forms: "folder/name.h" and <folder/name.h>; an include names a header of src/ when its
+# first folder is one of src/'s (so <sys/stat.h> and <SDL.h> are not).
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 
 
 def folder_of(path):
@@ -36,6 +38,7 @@ def folder_of(path):
 
 
 def edges(src):
+    folders = {child.name for child in src.iterdir() if child.is_dir()}
     found = {}
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp"):
@@ -45,7 +48,7 @@ def edges(src):
             continue
         for included in INCLUDE.findall(file.read_text(encoding="utf-8")):
             target = folder_of(included)
-            if target and target != source:
+            if target and target.split("/")[0] in folders and target != source:
                 found.setdefault((source, target), []).append(file.relative_to(src).as_posix())
     return found
 

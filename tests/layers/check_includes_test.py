@@ -23,6 +23,10 @@ cases = [
      0, ""),
     ({"runtime/a.h": '#include "app/menu.h"\n', "app/menu.h": '#include "runtime/a.h"\n'},
      1, "runtime/ may not include app/"),
+    ({"runtime/a.h": "#include <table/response_table.h>\n", "table/response_table.h": ""},
+     1, "runtime/ may not include table/"),
+    ({"runtime/a.cpp": "#include <sys/stat.h>\n#include <alsa/asoundlib.h>\n#  include <string>\n"},
+     0, ""),
     ({"host/pc/card.cpp": '#include "host/screen/s.h"\n', "host/screen/s.h": '#include "host/pc/p.h"\n'},
      1, "include cycle: host/pc -> host/screen -> host/pc"),
 ]

@@ -189,12 +189,19 @@ TEST_F(PlaybackTest, ABlockThatNeverEndsIsGivenUpSilently) {
   EXPECT_TRUE(Printed().empty());
 }
 
+// The emulated PC with its card where the BLASTER given puts it, its sound heard nowhere
+// and captured where a path is given.
+std::unique_ptr<Pc> SilentPc(const char* blaster, const std::string& capture = "") {
+  return std::make_unique<Pc>(CardSettingFromBlaster(blaster), std::make_unique<SilentOutput>(),
+                              capture.empty() ? nullptr : std::make_unique<WaveCapture>(capture));
+}
+
 // The program against the emulated PC with no card where it looks.
 class NoCardTest : public ::testing::Test {
  protected:
   // The program reads its BLASTER, the PC puts its card where its own says.
   std::vector<std::string> PlayTwice(const char* programBlaster, const char* pcBlaster) {
-    std::unique_ptr<Pc> pc = MakePc({AudioMode::None, "", pcBlaster, {}, {}});
+    std::unique_ptr<Pc> pc = SilentPc(pcBlaster);
     SoundCard card(screen.console, dos, *pc);
     dos.environment["BLASTER"] = programBlaster;
     card.SetSoundBase(card.GetBlasterPort());
@@ -238,7 +245,7 @@ TEST(CaptureTest, HoldsEveryDataByteOfEveryFileAtTheFirstRate) {
   dos.SetFile("a.wav", first.Bytes());
   dos.SetFile("b.wav", second.Bytes());
   {
-    std::unique_ptr<Pc> pc = MakePc({AudioMode::None, path.string(), "A220 I5 D1 T4", {}, {}});
+    std::unique_ptr<Pc> pc = SilentPc("A220 I5 D1 T4", path.string());
     SoundCard card(screen.console, dos, *pc);
     dos.environment["BLASTER"] = "A220 I5 D1 T4";
     card.SetSoundBase(card.GetBlasterPort());

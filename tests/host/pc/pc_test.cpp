@@ -14,6 +14,7 @@
 #include <numeric>
 #include <vector>
 
+#include "host/pc/make_pc.h"
 #include "support/files.h"
 #include "support/temp_drive.h"
 
