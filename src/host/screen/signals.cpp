@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -13,10 +14,16 @@
 namespace votri {
 namespace {
 
-// What a signal handler may reach: the write end of the watch's pipe, and a flag that says
-// the pipe may hold something.
+// What a signal handler may reach: the write end of the watch's pipe, what arrived, and a
+// flag that says something may have. The pipe only wakes the watch: what arrived is kept
+// in the counters, so that a full pipe loses nothing.
 volatile std::sig_atomic_t gSignalPipe = -1;
 volatile std::sig_atomic_t gSignalArrived = 0;
+std::atomic<int> gEndingSignal{0};  // the first SIGTERM or SIGHUP
+std::atomic<int> gInterrupts{0};
+std::atomic<bool> gResized{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "a signal handler may only touch lock-free atomics");
 
 void Install(int signal, void (*handler)(int), struct sigaction* old) {
   struct sigaction action {};
@@ -30,11 +37,20 @@ void Install(int signal, void (*handler)(int), struct sigaction* old) {
 
 void SignalWatch::Handle(int signal) {
   const int saved = errno;
-  const unsigned char number = static_cast<unsigned char>(signal);
+  switch (signal) {
+    case SIGINT: gInterrupts.fetch_add(1); break;
+    case SIGWINCH: gResized.store(true); break;
+    default: {
+      int none = 0;
+      gEndingSignal.compare_exchange_strong(none, signal);
+      break;
+    }
+  }
   // A full pipe already holds enough to wake the reader; the byte may be dropped. The flag
   // is raised after the write, so that the pipe never holds a byte that the flag denies
   // (the handler may run on another thread while the watch reads).
-  [[maybe_unused]] const auto written = write(gSignalPipe, &number, 1);
+  const unsigned char wake = 1;
+  [[maybe_unused]] const auto written = write(gSignalPipe, &wake, 1);
   gSignalArrived = 1;
   errno = saved;
 }
@@ -49,6 +65,9 @@ SignalWatch::SignalWatch() {
   writeFd_ = fds[1];
   gSignalPipe = writeFd_;
   gSignalArrived = 0;
+  gEndingSignal = 0;
+  gInterrupts = 0;
+  gResized = false;
   Install(SIGINT, &SignalWatch::Handle, &oldInt_);
   Install(SIGTERM, &SignalWatch::Handle, &oldTerm_);
   Install(SIGHUP, &SignalWatch::Handle, &oldHup_);
@@ -70,26 +89,20 @@ SignalWatch::~SignalWatch() {
   close(writeFd_);
 }
 
-// Reads every signal number waiting in the pipe into pending_ and ending_. The flag is
-// lowered before the pipe is read, so a signal that comes meanwhile raises it again.
+// Empties the pipe and moves what arrived into pending_ and ending_. The flag is lowered
+// before, so a signal that comes meanwhile raises it again.
 void SignalWatch::Collect() {
   if (gSignalArrived == 0) return;
   gSignalArrived = 0;
-  unsigned char numbers[64];
+  unsigned char wakes[64];
   for (;;) {
-    const auto n = read(readFd_, numbers, sizeof numbers);
+    const auto n = read(readFd_, wakes, sizeof wakes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    for (long i = 0; i < n; ++i) {
-      switch (numbers[i]) {
-        case SIGINT: ++pending_.interrupts; break;
-        case SIGWINCH: pending_.resized = true; break;
-        default:
-          if (ending_ == 0) ending_ = numbers[i];
-          break;
-      }
-    }
   }
+  pending_.interrupts += gInterrupts.exchange(0);
+  if (gResized.exchange(false)) pending_.resized = true;
+  if (ending_ == 0) ending_ = gEndingSignal.load();
 }
 
 SignalWatch::Arrived SignalWatch::Take() {

@@ -1,9 +1,9 @@
 #pragma once
 // The signals every console answers: SIGINT becomes a Ctrl+C key, SIGTERM and SIGHUP end
 // the program as the end of input does (exit status 128 + the signal's number), SIGWINCH
-// tells the terminal to look at its size. The handlers only write the signal's number to a
-// pipe, which the host's wait sleeps on, and raise a flag, so that looking for signals
-// between waits costs no system call.
+// tells the terminal to look at its size. The handlers only count what arrived, write a
+// byte to a pipe, which the host's wait sleeps on, and raise a flag, so that looking for
+// signals between waits costs no system call; a full pipe loses no signal.
 #include <csignal>
 
 namespace votri {
