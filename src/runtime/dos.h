@@ -51,6 +51,8 @@ class Dos {
   virtual void Close(int channel) = 0;
   // Closes an Output file without putting it in place: the old file stays as it was.
   virtual void Discard(int channel) = 0;
+  // Closes every channel; an Output file still open is discarded, as its writing did not
+  // finish: only Close puts one in place.
   virtual void CloseAll() = 0;
   virtual bool IsOpen(int channel) const = 0;
 

@@ -228,17 +228,31 @@ TEST_F(DriveFilesTest, AFailingReadIsADeviceError) {
   EXPECT_EQ(DosErrorOf([&] { drive.AtEnd(1); }), 57);
 }
 
-TEST_F(DriveFilesTest, CloseAllPutsEveryOutputFileInPlace) {
+// Only Close puts an Output file in place: closing everything (at the program's end, after
+// a signal) drops those still being written, and keeps what other channels wrote.
+TEST_F(DriveFilesTest, CloseAllPutsNoUnfinishedOutputFileInPlace) {
   drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
   drive.Open(7, "c:\\compiler\\b.dat", FileMode::Output);
+  drive.Open(8, "c:\\compiler\\log.dat", FileMode::Append);
   drive.Open(9, "c:\\compiler\\old.dat", FileMode::Binary);
-  drive.Write(1, "A");
+  drive.Write(1, "HALF");
   drive.Write(7, "B");
+  drive.Write(8, "LOG");
   drive.CloseAll();
-  EXPECT_EQ(temp.Read("compiler/old.dat"), "A");
-  EXPECT_EQ(temp.Read("compiler/b.dat"), "B");
-  EXPECT_EQ(temp.Names("compiler"), (std::vector<std::string>{"b.dat", "old.dat"}));
-  EXPECT_FALSE(drive.IsOpen(7) || drive.IsOpen(9));
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
+  EXPECT_EQ(temp.Read("compiler/log.dat"), "LOG");
+  EXPECT_EQ(temp.Names("compiler"), (std::vector<std::string>{"log.dat", "old.dat"}));
+  EXPECT_FALSE(drive.IsOpen(1) || drive.IsOpen(7) || drive.IsOpen(8) || drive.IsOpen(9));
+}
+
+TEST_F(DriveFilesTest, ADriveDestroyedMidSaveKeepsTheOldFile) {
+  {
+    Drive ending{temp.root()};
+    ending.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+    ending.Write(1, "HALF");
+  }
+  EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
+  EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
 }
 
 TEST_F(DriveFilesTest, AppendAddsAtTheEndAndCreatesAMissingFile) {

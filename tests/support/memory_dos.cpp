@@ -88,7 +88,14 @@ void MemoryDos::Discard(int channel) {
 }
 
 void MemoryDos::CloseAll() {
-  while (!channels_.empty()) Close(channels_.begin()->first);
+  while (!channels_.empty()) {
+    const auto& [channel, file] = *channels_.begin();
+    if (file.mode == FileMode::Output) {
+      Discard(channel);
+    } else {
+      Close(channel);
+    }
+  }
 }
 
 bool MemoryDos::IsOpen(int channel) const { return channels_.count(channel) > 0; }

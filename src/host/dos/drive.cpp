@@ -94,12 +94,19 @@ void Drive::Close(int channel) {
 
 void Drive::Discard(int channel) { Slot(channel).reset(); }
 
-// Closes every channel, also after one fails; the first failure is reported.
+// Closes every channel, also after one fails; the first failure is reported. An Output file
+// still open is one whose SAVE did not finish (an exit, a signal, an error on the way): it
+// is dropped, and the old file stays as it was.
 void Drive::CloseAll() {
   int failed = 0;
   for (int channel = 1; channel <= kChannels; ++channel) {
     try {
-      Close(channel);
+      const std::unique_ptr<OpenFile>& file = Slot(channel);
+      if (file && file->mode() == FileMode::Output) {
+        Discard(channel);
+      } else {
+        Close(channel);
+      }
     } catch (const DosError& error) {
       if (failed == 0) failed = error.number();
     }
