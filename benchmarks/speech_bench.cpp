@@ -50,6 +50,7 @@ class OneFileDos : public Dos {
   void Discard(int) override {}
   void CloseAll() override {}
   bool IsOpen(int) const override { return true; }
+  void KeepFromOutput(const std::string&) override {}
   bool AtEnd(int) override { return position_ >= bytes_.size(); }
   int PeekByte(int) override {
     return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : -1;

@@ -55,6 +55,9 @@ class Dos {
   // finish: only Close puts one in place.
   virtual void CloseAll() = 0;
   virtual bool IsOpen(int channel) const = 0;
+  // Keeps the file from ever being opened for Output (75 from then on): the program's own
+  // files, which a SAVE under their name would destroy. Appending stays allowed.
+  virtual void KeepFromOutput(const std::string& dosPath) = 0;
 
   // Text reading: true when no byte is left (52 when nothing is open on the channel).
   virtual bool AtEnd(int channel) = 0;

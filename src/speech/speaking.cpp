@@ -2,6 +2,7 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/dos.h"
 #include "sound/wave_player.h"
 #include "speech/speech.h"
 
@@ -36,7 +37,10 @@ std::string SoundFileName(char code) {
 Speech::Speech(Console& console, Dos& dos, WavePlayer& player)
     : console_(console), dos_(dos), player_(player) {}
 
+// The word list's files are the program's own: no SAVE may write over them.
 void Speech::LoadWordList(const std::string& dosPath) {
+  dos_.KeepFromOutput(dosPath);
+  dos_.KeepFromOutput(std::string(kTaughtWordsPath));
   words_ = votri::LoadWordList(dos_, dosPath);
 }
 

@@ -460,6 +460,24 @@ TEST_F(TableCommands, SaveUnderANameDosForbidsWritesNothing) {
     }
 }
 
+// The word list's files are the program's own: a SAVE under their name, in any case or
+// path, is refused as a file it cannot create, and the table stays to be saved elsewhere.
+TEST_F(TableCommands, SaveUnderTheWordListsNameKeepsTheWordList) {
+  const std::string words = FileBytes(drive() / "compiler" / "Words.dat");
+  for (const std::string name : {"words", "WORDS", "spkfiles\\Words", "..\\compiler\\words"}) {
+    SCOPED_TRACE(name);
+    const std::string out = Run("hello\ngreetings\nsave\n" + name + "\n" + Keys(1) + "\nsave\nkept\n");
+    EXPECT_NE(out.find("Name of file to save data to:? " + name + "\n"
+                       "ErrorHandler Says....\n"
+                       "A file you wanted to process, c:\\compiler\\" + name + ".dat\n"
+                       "Could not be found/created.\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(FileBytes(drive() / "compiler" / "Words.dat"), words);
+    EXPECT_EQ(FileBytes(drive() / "compiler" / "SPKFILES" / "Words.dat"), words);
+    EXPECT_EQ(FileBytes(TablePath("kept")), "HELLO,GREETINGS\r\n");
+  }
+}
+
 TEST_F(TableCommands, NamesClimbingOutOfTheFolderStayOnTheDrive) {
   std::ofstream(outside.root() / "secret.dat", std::ios::binary) << "OUT,SIDE\r\n";
   std::ofstream(drive() / "secret.dat", std::ios::binary) << "IN,SIDE\r\n";

@@ -64,6 +64,9 @@ void MemoryDos::Open(int channel, const std::string& dosPath, FileMode mode) {
   if (channels_.count(channel)) throw DosError(55);
   const std::string path = Resolve(dosPath);
   if (!folders_.count(Parent(path))) throw DosError(76);
+  if (mode == FileMode::Output && std::ranges::count(keptFromOutput_, path) > 0) {
+    throw DosError(75);
+  }
   const bool exists = files_.count(path) > 0;
   if (mode == FileMode::Input && !exists) throw DosError(53);
   if ((mode == FileMode::Append || mode == FileMode::Binary) && !exists) files_[path] = "";
@@ -96,6 +99,10 @@ void MemoryDos::CloseAll() {
       Close(channel);
     }
   }
+}
+
+void MemoryDos::KeepFromOutput(const std::string& dosPath) {
+  keptFromOutput_.push_back(Resolve(dosPath));
 }
 
 bool MemoryDos::IsOpen(int channel) const { return channels_.count(channel) > 0; }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "runtime/dos.h"
@@ -31,6 +32,7 @@ class MemoryDos : public Dos {
   void Discard(int channel) override;
   void CloseAll() override;
   bool IsOpen(int channel) const override;
+  void KeepFromOutput(const std::string& dosPath) override;
   bool AtEnd(int channel) override;
   int PeekByte(int channel) override;
   int ReadByte(int channel) override;
@@ -55,6 +57,7 @@ class MemoryDos : public Dos {
 
   std::map<std::string, std::string> files_;
   std::set<std::string> folders_;
+  std::vector<std::string> keptFromOutput_;
   std::map<int, Channel> channels_;
   std::string current_ = "C:";
   std::size_t writeBudget_ = SIZE_MAX;

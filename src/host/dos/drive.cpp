@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <string_view>
@@ -65,8 +66,27 @@ void Drive::Open(int channel, const std::string& dosPath, FileMode mode) {
   std::unique_ptr<OpenFile>& slot = Slot(channel);
   if (slot) throw DosError(kFileAlreadyOpen);
   const HostFile file = paths_.File(dosPath);
+  if (mode == FileMode::Output && std::ranges::count(keptFromOutput_, MatchName(file)) > 0) {
+    throw DosError(kPathFileAccess);
+  }
   if (mode == FileMode::Output) RemoveStaleTempFiles(file.path.parent_path());
   slot = std::make_unique<OpenFile>(*seams_.calls, file, mode, NextTempName());
+}
+
+// A name that cannot be resolved now (its folder is missing) names no file to keep.
+void Drive::KeepFromOutput(const std::string& dosPath) {
+  try {
+    keptFromOutput_.push_back(MatchName(paths_.File(dosPath)));
+  } catch (const DosError&) {
+  }
+}
+
+std::string Drive::MatchName(const HostFile& file) const {
+  std::string name = file.path.lexically_relative(paths_.root()).generic_string();
+  std::ranges::transform(name, name.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  });
+  return name;
 }
 
 // A SAVE cut short (kill -9, a power cut) leaves its temporary file behind; the next SAVE in

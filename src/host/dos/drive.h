@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/dos.h"
 #include "host/dos/dos_clock.h"
@@ -38,6 +40,7 @@ class Drive : public Dos {
   void Discard(int channel) override;
   void CloseAll() override;
   bool IsOpen(int channel) const override;
+  void KeepFromOutput(const std::string& dosPath) override;
 
   bool AtEnd(int channel) override;
   int PeekByte(int channel) override;
@@ -59,12 +62,15 @@ class Drive : public Dos {
   std::unique_ptr<OpenFile>& Slot(int channel);
   OpenFile& File(int channel);
   std::string NextTempName();
+  // The file's path below the root in lower case, as DOS names match.
+  std::string MatchName(const HostFile& file) const;
   void RemoveStaleTempFiles(const std::filesystem::path& folder);
 
   DrivePaths paths_;
   DriveSeams seams_;
   std::array<std::unique_ptr<OpenFile>, kChannels + 1> channels_;  // [0] unused
   unsigned tempFiles_ = 0;
+  std::vector<std::string> keptFromOutput_;  // below the root, in lower case
 };
 
 }  // namespace votri
