@@ -42,6 +42,8 @@ class Speech : public Speaker {
 
  private:
   void ShowTeachingScreen(const std::string& word);
+  std::string AskSoundCodes();
+  bool HasSoundFile(char code);
   bool PlayTypedCodes(std::string_view codes);
   void SaveTaughtWord(const std::string& word, const std::string& codes);
 

@@ -1,5 +1,6 @@
 // Teaching a word that is not in the word list: the user spells it in sound codes, hears
 // it, confirms, and the word is appended to the taught-words file and the list reloaded.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ constexpr std::array<LegendLine, 22> kLegend{{
     {"Z  as in raISE:     z", "Pause (about 25ms): 0"},
 }};
 
+constexpr std::string_view kNoSuchCode = "There is no sound code ";
 constexpr std::string_view kCannotStore =
     "This word cannot be written to the word list file: it holds a double quote.";
 // The word list keeps a word's first kFieldWidth characters only; a longer word is saved
@@ -74,7 +76,7 @@ void Speech::TeachWord(const std::string& word) {
   std::string answer;
   do {
     ShowTeachingScreen(word);
-    codes = console_.AskLinePlain("Sound codes? ");
+    codes = AskSoundCodes();
     if (!PlayTypedCodes(codes)) return;
     console_.PrintText("was this correct ''");
     console_.PrintText(word);
@@ -98,6 +100,30 @@ void Speech::ShowTeachingScreen(const std::string& word) {
     console_.PrintZoned("");
     console_.PrintLine(line.right);
   }
+}
+
+// Asks until every code before the first blank, the ones that are played, has its sound
+// file: a typing slip is said so and asked again, rather than end the program.
+std::string Speech::AskSoundCodes() {
+  for (;;) {
+    std::string codes = console_.AskLinePlain("Sound codes? ");
+    const std::string played = codes.substr(0, codes.find(' '));
+    const auto missing = std::ranges::find_if_not(played, [this](char c) { return HasSoundFile(c); });
+    if (missing == played.end()) return codes;
+    console_.PrintLine(std::string(kNoSuchCode) + *missing);
+  }
+}
+
+// Looked for without creating it, as playing it would.
+bool Speech::HasSoundFile(char code) {
+  const int channel = dos_.FreeFile();
+  try {
+    dos_.Open(channel, SoundFileName(code), FileMode::Input);
+  } catch (const DosError&) {
+    return false;
+  }
+  dos_.Close(channel);
+  return true;
 }
 
 // Plays the typed codes in order; false when a blank among them ends the teaching.

@@ -21,10 +21,14 @@ inline std::string WordsFile(const std::vector<std::pair<std::string, std::strin
   return text;
 }
 
+// The codes that have a sound file in the voice bank.
+inline constexpr const char* kSoundCodes = "aA123456789bcdeEfgGhiIjklmnNoOprsStTHuUvwWz0";
+
 class SpeechTest : public ::testing::Test {
  protected:
   // Installs both copies of the list and loads the start-up one, as start-up does.
   void UseWords(const std::string& file) {
+    for (char code : std::string_view(kSoundCodes)) dos.SetFile("c:\\compiler\\" + SoundFileName(code), "");
     dos.SetFile("c:\\compiler\\Words.dat", file);
     dos.SetFile(std::string(kTaughtWordsPath), file);
     dos.ChangeDirectory("c:\\compiler");

@@ -1,4 +1,5 @@
 // Teaching an unknown word: the dialogue, the answers, and saving and reloading the list.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,31 @@ TEST_F(TeachingTest, AnswersOtherThanYAndNSaveNothingButSayDone) {
   }
 }
 
+// A code with no sound file (a typing slip, a letter that is no code, a character no file
+// name may hold) is said so and the codes are asked again: nothing is played or created.
+// Codes after a blank are never played, so they are not looked at.
+TEST_F(TeachingTest, ACodeWithoutASoundFileIsRefusedAndAskedAgain) {
+  for (const std::string typo : {"wqd", "x", "a*", "b\"", "D"}) {
+    SCOPED_TRACE(typo);
+    UseWords(kStartWords);
+    player.names.clear();
+    screen.keys.TypeLine(typo);
+    screen.keys.TypeLine("wrd q");
+    speech.TeachWord("new");
+    EXPECT_EQ(player.names, (Names{"w.wav", "r.wav", "d.wav"}));
+    const auto lines = screen.LinesSinceClear();
+    const char refused = *std::ranges::find_if(typo, [](char c) {
+      return std::string_view(kSoundCodes).find(c) == std::string_view::npos;
+    });
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 25, lines.end()),
+              (std::vector<std::string>{"Sound codes? " + typo,
+                                        std::string("There is no sound code ") + refused,
+                                        "Sound codes? wrd q"}));
+    EXPECT_EQ(TaughtFile(), kStartWords);
+    EXPECT_FALSE(dos.File("c:\\compiler\\" + SoundFileName(refused)));
+  }
+}
+
 TEST_F(TeachingTest, BlankAmongTheCodesEndsTheDialogueAtOnce) {
   screen.keys.TypeLine("ab cd");
   screen.keys.TypeLine("Y");  // never asked for
@@ -117,12 +143,12 @@ TEST_F(TeachingTest, EmptyCodesConfirmedAreSavedAndSpeakNothing) {
 // pair, so that the next reload fails with error 62; such a word is written in quotes.
 TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
   for (const std::string word : {"well,", "why,not"}) {
-    screen.keys.TypeLine("\"w,l\"");
+    screen.keys.TypeLine("wl");
     screen.keys.TypeLine("Y");
     speech.TeachWord(word);
-    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "w,l");
+    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "wl");
   }
-  EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\n\"w,l\"\r\n\"why,not\"\r\n\"w,l\"\r\n");
+  EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\nwl\r\n\"why,not\"\r\nwl\r\n");
   EXPECT_EQ(speech.FindWord("HELLO"), 2);
 }
 
@@ -157,6 +183,7 @@ TEST_F(TeachingTest, ReloadTakesTheTaughtWordsFileInPlaceOfTheStartUpList) {
 TEST_F(TeachingTest, MissingTaughtWordsFolderFailsAfterTheFirstLine) {
   MemoryDos bare;  // c:\compiler without SPKFILES
   bare.SetFile("c:\\compiler\\Words.dat", kStartWords);
+  bare.SetFile("c:\\compiler\\n.wav", "");
   bare.ChangeDirectory("c:\\compiler");
   Speech voice(screen.console, bare, player);
   voice.LoadWordList("Words.dat");
