@@ -36,6 +36,7 @@ class CaptionsTest : public SpeechTest {
     dos.SetFile("c:\\compiler\\Words.dat",
                 WordsFile({{"[LONGPAUSE]", "0"}, {"hello", "hElo"}, {"there", "Ter"}}));
     dos.SetFile(std::string(kTaughtWordsPath), "");
+    AddSoundFiles();
     dos.ChangeDirectory("c:\\compiler");
     voice.LoadWordList("Words.dat");
   }

@@ -28,11 +28,15 @@ class SpeechTest : public ::testing::Test {
  protected:
   // Installs both copies of the list and loads the start-up one, as start-up does.
   void UseWords(const std::string& file) {
-    for (char code : std::string_view(kSoundCodes)) dos.SetFile("c:\\compiler\\" + SoundFileName(code), "");
+    AddSoundFiles();
     dos.SetFile("c:\\compiler\\Words.dat", file);
     dos.SetFile(std::string(kTaughtWordsPath), file);
     dos.ChangeDirectory("c:\\compiler");
     speech.LoadWordList("Words.dat");
+  }
+  // An empty sound file for every code, so that teaching takes the codes typed.
+  void AddSoundFiles() {
+    for (char code : std::string_view(kSoundCodes)) dos.SetFile("c:\\compiler\\" + SoundFileName(code), "");
   }
   std::vector<std::string> Spoken(std::string phrase) { return player.While(speech, phrase); }
 
