@@ -1,7 +1,8 @@
 // The whole program in-process through its stream console: the input is what is typed, the
-// drive holds the head of the word list and a voice bank of the same names whose sounds
-// are a few samples long (playback has a target of its own), the card is the emulated one.
-// Every run ends at the end of its input, or by another way the program ends.
+// drive holds the head of the word list with every word the program says itself, and a
+// voice bank of the same names whose sounds are a few samples long (playback has a target
+// of its own); the card is the emulated one. Every run ends at the end of its input, or by
+// another way the program ends.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,8 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "app/program.h"
+#include "chat/reply_rules.h"
 #include "fuzz/fuzz_input.h"
 #include "host/pc/pc.h"
 #include "host/screen/host_wait.h"
@@ -18,11 +23,18 @@
 #include "host/screen/stream_console.h"
 #include "runtime/console.h"
 #include "runtime/program_exit.h"
+#include "runtime/text_case.h"
 #include "sound/sound_card.h"
+#include "speech/speech.h"
 #include "support/memory_dos.h"
 #include "support/ticking_dos.h"
 
 namespace fs = std::filesystem;
+namespace fuzz = votri::fuzz;
+using votri::kEndOfList;
+using votri::kPauseWord;
+using votri::ReplyRule;
+using votri::ReplyRules;
 
 namespace {
 
@@ -48,17 +60,55 @@ std::string ShortSound() {
          samples;
 }
 
-// The drive's files, made once: the first lines of the word list, the voice bank.
+// The words of a phrase as it is spoken: upper-cased.
+void AddWords(std::string_view phrase, std::set<std::string>& words) {
+  std::istringstream in{votri::UpperCase(phrase)};
+  for (std::string word; in >> word;) words.insert(word);
+}
+
+// Every word the program says of its own: the phrases it speaks in src/, the replies of the
+// chat's rules, and the pause between words.
+std::set<std::string> ProgramWords() {
+  std::set<std::string> words{std::string(kPauseWord)};
+  const std::regex spoken(R"re(Speak\("([^"]*)"\))re");
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(VOTRI_SOURCE_DIR) / "src")) {
+    if (entry.path().extension() != ".cpp") continue;
+    const std::string source = FileBytes(entry.path());
+    for (std::sregex_iterator it(source.begin(), source.end(), spoken), end; it != end; ++it) {
+      AddWords((*it)[1].str(), words);
+    }
+  }
+  for (const ReplyRule& rule : ReplyRules) {
+    AddWords(rule.reply, words);
+  }
+  return words;
+}
+
+// The first lines of the word list, then every later line that holds one of the program's
+// words, then the end of the list.
+std::string DriveWordList(const std::string& whole) {
+  std::set<std::string> wanted = ProgramWords();
+  std::string words;
+  std::istringstream in(whole);
+  std::size_t lines = 0;
+  for (std::string line; std::getline(in, line);) {
+    const std::string word = line.substr(0, line.find(','));
+    if (word == kEndOfList) break;
+    if (lines++ < kWordListLines || wanted.contains(word)) words += line + "\n";
+    wanted.erase(word);
+  }
+  fuzz::Require(wanted.empty(), "every word the program says is in the word list");
+  return words + std::string(kEndOfList) + "," + std::string(kEndOfList) + "\r\n";
+}
+
+// The drive's files, made once: the word list, the voice bank, and a table file cut short
+// after a statement, whose LOAD ends in the error handler.
 std::map<std::string, std::string> DriveFiles() {
   const fs::path data = fs::path(VOTRI_SOURCE_DIR) / "data" / "compiler";
   std::map<std::string, std::string> files;
-  std::string words = FileBytes(data / "Words.dat");
-  std::size_t end = 0;
-  for (std::size_t line = 0; line < kWordListLines && end != std::string::npos; ++line) {
-    end = words.find('\n', end + 1);
-  }
-  if (end != std::string::npos) words = words.substr(0, end + 1) + "END OF LIST,END OF LIST\r\n";
+  const std::string words = DriveWordList(FileBytes(data / "Words.dat"));
   files["C:\\COMPILER\\WORDS.DAT"] = words;
+  files["C:\\COMPILER\\CUT.DAT"] = "HELLO,HI\r\nGOOD\r\n";
   files["C:\\COMPILER\\SPKFILES\\WORDS.DAT"] = words;
   for (const auto& entry : fs::directory_iterator(data)) {
     if (entry.path().extension() == ".wav") {
