@@ -1,10 +1,15 @@
 // A whole LOAD of any file into a table that already holds a few entries, with its
-// messages, pauses and error handling; then a SAVE of the result, which must load back.
+// messages, pauses and error handling; then a SAVE of the result, which must load back
+// into an empty table as the entries it saved.
+#include <map>
+#include <string>
+
 #include "app/error_handler.h"
 #include "fuzz/fuzz_input.h"
 #include "runtime/error_trap.h"
 #include "runtime/program_exit.h"
 #include "runtime/console.h"
+#include "runtime/read_field.h"
 #include "runtime/screen.h"
 #include "support/memory_dos.h"
 #include "support/recording_speaker.h"
@@ -27,13 +32,15 @@ struct LoadRig {
   bool Run(void (TableFile::*command)(), const std::string& name) {
     keys.TypeLine(name);
     for (int i = 0; i < 64; ++i) keys.Type("x");  // for the pauses
+    bool ran = false;
     try {
       (file.*command)();
-      return true;
+      ran = true;
     } catch (const Interruption&) {
       // abandoned to the chat prompt, or the keys ran out
     }
-    return false;
+    while (!keys.empty()) keys.PollKey();  // the next command's name comes first
+    return ran;
   }
 
   testing::ScriptedKeyboard keys;
@@ -45,6 +52,35 @@ struct LoadRig {
   ProgramErrorHandler handler{console, dos, speaker, file.state()};
   ErrorTrap trap{console, handler};
 };
+
+// What a SAVE of the table writes, as a reload into an empty table holds it: every used
+// entry whose fields can be written, a later one of the same statement updating an earlier.
+std::map<std::string, std::string> SavedEntries(const ResponseTable& table) {
+  std::map<std::string, std::string> saved;
+  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+    const Slot& entry = table.at(slot);
+    if (table.IsUsed(slot) && FieldText(entry.input) && FieldText(entry.response)) {
+      saved[entry.input] = entry.response;
+    }
+  }
+  return saved;
+}
+
+// Each saved entry is in the reloaded table with its response, unless the table had no
+// room on its path; and the table holds nothing else.
+void RequireReloaded(const std::map<std::string, std::string>& saved, const ResponseTable& table) {
+  std::size_t found = 0;
+  for (const auto& [input, response] : saved) {
+    const ResponseTable::Lookup lookup = table.FindSlot(input);
+    if (lookup.seeks >= ResponseTable::kSeekLimit) continue;
+    fuzz::Require(table.at(lookup.slot).input == input, "a saved entry missing after the reload");
+    fuzz::Require(table.at(lookup.slot).response == response, "a response changed by the reload");
+    ++found;
+  }
+  std::size_t used = 0;
+  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) used += table.IsUsed(slot);
+  fuzz::Require(used == found, "an entry in the reloaded table that was not saved");
+}
 
 }  // namespace
 }  // namespace votri
@@ -58,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rig.Run(&TableFile::LoadTable, "F");
   if (!rig.Run(&TableFile::SaveTable, "G")) return 0;
   LoadRig again;
-  again.dos.SetFile("C:\\COMPILER\\G.DAT", rig.dos.File("C:\\COMPILER\\G.DAT").value_or(""));
-  again.Run(&TableFile::LoadTable, "G");
+  const std::optional<std::string> saved = rig.dos.File("C:\\COMPILER\\G.DAT");
+  fuzz::Require(saved.has_value(), "the SAVE wrote its file");
+  again.dos.SetFile("C:\\COMPILER\\G.DAT", *saved);
+  fuzz::Require(again.Run(&TableFile::LoadTable, "G"), "the saved table loads back");
+  RequireReloaded(SavedEntries(rig.table), again.table);
   return 0;
 }
