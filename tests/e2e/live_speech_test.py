@@ -27,15 +27,17 @@ MENU = b"Name/Help/Dump/Sort/Load/Save/Analyse/Stop? "
 TEACH = b"Continue.? "
 BREAK = b"*Break*\n\nHit any key to return to system"
 STEP = 0.01  # seconds of each envelope step
+STOPPED = b"votri: the audio device stopped playing; going on without sound"
 
 
 class Program:
     """The program in its stream console on the voice bank, its output read as it comes."""
 
-    def __init__(self, env, capture, console="stream"):
+    def __init__(self, env, capture, console="stream", options=()):
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
-            [BINARY, "--console", console, "--audio-out", capture], stdin=subprocess.PIPE,
+            [BINARY, "--console", console, "--audio-out", capture, *options],
+            stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=self.errors, env=dict(env, BLASTER="A220 D1"))
         self.out = b""
         self.seen = []  # (time, length of out by then)
@@ -64,6 +66,15 @@ class Program:
         self.process.stdin.write(line)
         self.process.stdin.flush()
         return time.monotonic()
+
+    def told(self, text, limit=10):
+        """When stderr first held the text."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if text in os.pread(self.errors.fileno(), 1 << 20, 0):
+                return time.monotonic()
+            time.sleep(0.005)
+        raise AssertionError(f"{text!r} not on stderr: {os.pread(self.errors.fileno(), 1 << 20, 0)!r}")
 
     def end_input(self):
         self.process.stdin.close()
@@ -160,8 +171,8 @@ class LiveSpeech(unittest.TestCase):
         self.recorder = private_pulse.Recorder(self.pulse)
         self.addCleanup(self.recorder.close)
 
-    def start(self):
-        program = Program(self.pulse.env, self.capture)
+    def start(self, options=()):
+        program = Program(self.pulse.env, self.capture, options=options)
         program.shown(MENU)
         return program
 
@@ -203,6 +214,42 @@ class LiveSpeech(unittest.TestCase):
         self.assertLess(heard[-1], shown + 0.1)
         levels, rate = captured_levels(self.capture)
         self.assertLess(len(levels) / rate, 1.0)
+
+    # Each caption word comes with its sound: the first as the phrase begins to be heard,
+    # the last well after it, the line's end once the phrase has been heard.
+    def test_captions_come_as_the_words_are_heard(self):
+        program = self.start(["--captions"])
+        enter = program.type(b"HELLO\n")
+        first = program.told(b"I")
+        last = program.told(b"I DONT KNOW A RESPONSE FOR")
+        ended = program.told(b"I DONT KNOW A RESPONSE FOR\n")
+        program.shown(TEACH)
+        self.assertEqual(program.end_input(), 0)
+        heard = self.recorder.sound_times(enter)
+        self.assertTrue(heard, "nothing was heard")
+        self.assertGreater(first, heard[0] - 0.05)
+        self.assertLess(first, heard[0] + 0.2)
+        self.assertGreater(last - first, 0.5)  # the words came one by one
+        self.assertGreaterEqual(ended, last)
+
+    # The sound server going away during a phrase is told at once, not at the next phrase
+    # or after the wait for a stopped device, and the program goes on without sound.
+    def test_the_server_stopped_during_a_phrase_is_told_at_once(self):
+        program = self.start()
+        enter = program.type(b"HELLO\n")
+        self.wait_heard(enter)
+        self.pulse.server.kill()
+        stopped = time.monotonic()
+        told = program.told(STOPPED)
+        self.assertLess(told - stopped, 1.0)
+        program.shown(TEACH)
+        self.assertEqual(program.end_input(), 0)
+
+    def wait_heard(self, since, limit=5):
+        deadline = since + limit
+        while not self.recorder.sound_times(since):
+            self.assertLess(time.monotonic(), deadline, "nothing was heard")
+            time.sleep(0.02)
 
     # The text printed before a phrase is on the terminal while the phrase plays.
     def test_the_terminal_shows_what_was_printed_before_a_phrase(self):

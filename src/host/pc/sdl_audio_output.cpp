@@ -150,6 +150,7 @@ std::size_t SdlAudioOutput::FreeFrames() {
 // Tops up in pieces of about half a device period rather than sample by sample. A closed
 // device has all the room there is; the sound opens it.
 std::size_t SdlAudioOutput::Room(double frameRate) {
+  if (!stalled_ && Lost()) Stall();
   if (stalled_) return std::numeric_limits<std::size_t>::max();
   const std::size_t free = device_ == 0 ? leadFrames_ : FreeFrames();
   if (free < periodFrames_ / 2) {
@@ -157,6 +158,12 @@ std::size_t SdlAudioOutput::Room(double frameRate) {
     return stalled_ ? std::numeric_limits<std::size_t>::max() : 0;
   }
   return static_cast<std::size_t>(static_cast<double>(free) * frameRate / deviceRate_);
+}
+
+// A device whose server has gone (PulseAudio stopped, a card unplugged) is stopped by SDL,
+// whose audio thread goes on taking the queue as if it were heard.
+bool SdlAudioOutput::Lost() const {
+  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
 void SdlAudioOutput::Stall() {
@@ -211,6 +218,7 @@ void SdlAudioOutput::Stop() {
 // While the card is quiet the queue is kept up with silence at the card's rate, through the
 // converter, so that the end of the last sound comes out of it and follows without a step.
 void SdlAudioOutput::PlayQuiet() {
+  if (!stalled_ && Lost()) Stall();
   if (stalled_ || device_ == 0) return;
   if (Clock::now() - lastSound_ >= std::chrono::duration<double>(kRestSeconds) &&
       Taking()) {

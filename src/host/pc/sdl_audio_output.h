@@ -71,6 +71,7 @@ class SdlAudioOutput : public SoundOutput {
   // True while the device takes a period every period or so: it has asked again since its
   // first request, and lately.
   bool Taking() const;
+  bool Lost() const;
   Clock::duration Frames(std::size_t frames) const;
   void Convert(std::span<const float> stereo, double frameRate);
   void Stall();
