@@ -12,7 +12,7 @@
 #include "host/dos/drive_location.h"
 #include "host/options.h"
 #include "host/pc/make_pc.h"
-#include "host/screen/console_backend.h"
+#include "host/screen/console_choice.h"
 #include "host/screen/fd_io.h"
 #include "sound/sound_card.h"
 
@@ -90,7 +90,7 @@ class Host {
   // First, so that the audio device and the consoles keep its handlers, and a closed
   // stderr cannot kill the set-up with SIGPIPE.
   SignalWatch signals_;
-  HostWait wait_{signals_};
+  PollWait wait_{signals_};
   Drive drive_;
   Screen screen_;
   // Before the PC, whose notices it shows, and after it is gone.

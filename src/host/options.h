@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/pc/make_pc.h"
-#include "host/screen/console_backend.h"
+#include "host/screen/console_choice.h"
 
 namespace votri {
 

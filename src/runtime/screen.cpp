@@ -86,10 +86,12 @@ std::uint8_t Screen::Pixel(int x, int y) const {
 }
 
 void Screen::BeginEdit() {
+  editing_ = true;
   Tell([](ScreenObserver& o) { o.OnEditBegin(); });
 }
 
 void Screen::EndEdit(std::string_view line) {
+  editing_ = false;
   Tell([&](ScreenObserver& o) { o.OnEditEnd(line); });
 }
 

@@ -68,8 +68,10 @@ class Screen {
   // Moves the text up one row, the bottom row blank; tells no observer.
   void ScrollUp();
 
+  // A typed line is being edited in place (the consoles show a cursor meanwhile).
   void BeginEdit();
   void EndEdit(std::string_view line);
+  bool editing() const { return editing_; }
   void Present();
 
  private:
@@ -85,6 +87,7 @@ class Screen {
   int row_ = 0;
   int column_ = 0;
   std::uint64_t changes_ = 0;
+  bool editing_ = false;
 };
 
 }  // namespace votri

@@ -18,7 +18,7 @@
 #include "chat/reply_rules.h"
 #include "fuzz/fuzz_input.h"
 #include "host/pc/pc.h"
-#include "host/screen/host_wait.h"
+#include "host/screen/poll_wait.h"
 #include "host/screen/signals.h"
 #include "host/screen/stream_console.h"
 #include "runtime/console.h"
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   close(input[1]);
   {
     Screen screen;
-    HostWait wait(signals);
+    PollWait wait(signals);
     StreamConsole stream(input[0], discard, wait);
     stream.Attach(screen);
     wait.SetPresenter([&screen] { screen.Present(); });

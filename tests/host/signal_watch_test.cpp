@@ -31,7 +31,7 @@ TEST(SignalWatchTest, CountsEverySigintOfABurst) {
   constexpr int kBurst = 70'000;
   for (int i = 0; i < kBurst; ++i) std::raise(SIGINT);
   std::raise(SIGWINCH);
-  const SignalWatch::Arrived arrived = signals.Take();
+  const HostSignals arrived = signals.Take();
   EXPECT_EQ(arrived.interrupts, kBurst);
   EXPECT_TRUE(arrived.resized);
   EXPECT_EQ(signals.Take().interrupts, 0);

@@ -64,7 +64,7 @@ class StreamConsoleTest : public ::testing::Test {
   int output_[2] = {-1, -1};
   std::string written_;
   SignalWatch signals_;
-  HostWait wait_{signals_};
+  PollWait wait_{signals_};
   Screen screen_;
   std::unique_ptr<StreamConsole> stream_;
   std::unique_ptr<Console> console_;
@@ -143,7 +143,7 @@ TEST_F(StreamConsoleTest, BytesBecomeKeys) {
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(write(in[1], c.input.data(), c.input.size()), static_cast<long>(c.input.size()));
     close(in[1]);
-    HostWait wait(signals_);
+    PollWait wait(signals_);
     StreamConsole stream(in[0], output_[1], wait);
     std::vector<std::string> keys;
     try {
@@ -262,7 +262,7 @@ TEST(StreamConsoleBlockedOutput, ASignalEndsAWaitForTheOutput) {
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
     SignalWatch signals;
-    HostWait wait(signals);
+    PollWait wait(signals);
     Screen screen;
     StreamConsole stream(input[0], output[1], wait);
     stream.Attach(screen);

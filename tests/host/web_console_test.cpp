@@ -6,6 +6,7 @@
 
 #include "host/screen/pc_keys.h"
 #include "host/screen/picture.h"
+#include "host/screen/poll_wait.h"
 
 namespace votri {
 namespace {
@@ -81,7 +82,7 @@ class WebConsoleTest : public ::testing::Test {
   }
 
   SignalWatch signals_;
-  HostWait wait_{signals_};
+  PollWait wait_{signals_};
   Screen screen_;
   RecordingPage page_;
   WebConsole console_{page_, wait_};
@@ -123,7 +124,7 @@ TEST_F(WebConsoleTest, PictureAndTextAreSentWhenTheyChange) {
   EXPECT_EQ(page_.pictures.size(), 2u);
   EXPECT_EQ(page_.texts.size(), 1u);
 
-  console_.OnEditBegin();  // the cursor shows while a line is typed
+  screen_.BeginEdit();  // the cursor shows while a line is typed
   console_.Present();
   EXPECT_EQ(page_.pictures.size(), 3u);
   EXPECT_EQ(page_.texts.size(), 1u);

@@ -39,7 +39,7 @@ class WindowConsoleTest : public ::testing::Test {
   }
 
   SignalWatch signals_;
-  HostWait wait_{signals_};
+  PollWait wait_{signals_};
   Screen screen_;
   std::unique_ptr<WindowConsole> window_;
 };

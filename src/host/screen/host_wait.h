@@ -1,53 +1,36 @@
 #pragma once
-// The one place where the program sleeps. Every wait (a key at the console, a pause, a status
-// read of the sound card while a block plays) comes here: the wait first shows what has been
-// printed, then sleeps in one poll(2) until one of its sources has something (the console's
-// input, the window's events, the audio device wanting more, a signal) or the deadline passes,
-// and runs the handlers of the sources that have. Handlers only gather what arrived; they
-// never throw, so that a wait inside a port read always returns to the code that asked.
+// The one place where the program sleeps, as the consoles and the sound see it. Every wait (a
+// key at the console, a pause, a status read of the sound card while a block plays) comes
+// here: the wait first shows what has been printed, then sleeps until something arrives for
+// the program (typing, the display's events, the audio output wanting more, a signal) or the
+// deadline passes, and hands what arrived to whom it concerns. What runs in a wait only
+// gathers what arrived; it never throws, so that a wait inside a port read always returns to
+// the code that asked. On Linux the wait is one poll(2) (PollWait); a host without poll
+// gives its own.
 #include <chrono>
-#include <functional>
 #include <optional>
-#include <vector>
-
-#include "host/screen/signals.h"
 
 namespace votri {
+
+// What has come from outside the program since it was last taken.
+struct HostSignals {
+  int interrupts = 0;    // breaks asked for (SIGINT on Linux): each is a Ctrl+C key
+  bool resized = false;  // the display has a new size
+};
 
 class HostWait {
  public:
   using Clock = std::chrono::steady_clock;
-  // Runs with true when the other side of the descriptor is gone.
-  using Handler = std::function<void(bool hungUp)>;
 
-  explicit HostWait(SignalWatch& signals) : signals_(signals) {}
-  HostWait(const HostWait&) = delete;
-  HostWait& operator=(const HostWait&) = delete;
+  virtual ~HostWait() = default;
 
-  SignalWatch& signals() { return signals_; }
-
-  // What shows the printed text (the screen's Present).
-  void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
-  // A source to sleep on; watched from now on. Returns its number for SetWatched.
-  int Watch(int fd, Handler onReady);
-  // A source that is not watched is left alone (the stream's input during a phrase).
-  void SetWatched(int source, bool watched);
-
-  // Shows the screen, sleeps until a watched source or a signal has something or the
-  // deadline passes (without one, for as long as it takes; a past one only looks), then
-  // collects the signals and runs the handlers of the ready sources.
-  void Wait(std::optional<Clock::time_point> deadline = std::nullopt);
-
- private:
-  struct Source {
-    int fd;
-    Handler onReady;
-    bool watched = true;
-  };
-
-  SignalWatch& signals_;
-  std::function<void()> present_;
-  std::vector<Source> sources_;
+  // Shows the screen, sleeps until something arrives or the deadline passes (without one,
+  // for as long as it takes; a past one only looks), and hands on what arrived.
+  virtual void Wait(std::optional<Clock::time_point> deadline = std::nullopt) = 0;
+  // Takes the signals that arrived so far, without waiting. Once the program has been told
+  // to end (SIGTERM, SIGHUP) this throws ProgramExit{128 + signal}, and again on every
+  // later call.
+  virtual HostSignals TakeSignals() = 0;
 };
 
 }  // namespace votri

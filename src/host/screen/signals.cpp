@@ -105,10 +105,10 @@ void SignalWatch::Collect() {
   if (ending_ == 0) ending_ = gEndingSignal.load();
 }
 
-SignalWatch::Arrived SignalWatch::Take() {
+HostSignals SignalWatch::Take() {
   Collect();
   if (ending_ != 0) throw ProgramExit{128 + ending_};
-  return std::exchange(pending_, Arrived{});
+  return std::exchange(pending_, HostSignals{});
 }
 
 }  // namespace votri

@@ -6,6 +6,8 @@
 // signals between waits costs no system call; a full pipe loses no signal.
 #include <csignal>
 
+#include "host/screen/host_wait.h"
+
 namespace votri {
 
 class SignalWatch {
@@ -22,15 +24,11 @@ class SignalWatch {
   // Readable while signals wait to be taken.
   int fd() const { return readFd_; }
 
-  struct Arrived {
-    int interrupts = 0;  // how many SIGINTs
-    bool resized = false;
-  };
   // Reads the signals that arrived into the watch, for the next Take; never throws.
   void Collect();
   // Takes the signals that arrived so far, without waiting. After a SIGTERM or SIGHUP this
   // throws ProgramExit{128 + signal}, and again on every later call.
-  Arrived Take();
+  HostSignals Take();
 
  private:
   static void Handle(int signal);
@@ -39,7 +37,7 @@ class SignalWatch {
   int writeFd_ = -1;
 
   int ending_ = 0;
-  Arrived pending_;
+  HostSignals pending_;
   struct sigaction oldInt_ {}, oldTerm_ {}, oldHup_ {}, oldWinch_ {}, oldPipe_ {}, oldXfsz_ {};
 };
 

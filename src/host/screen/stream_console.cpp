@@ -25,8 +25,9 @@ char KeyForByte(char byte) {
 
 }  // namespace
 
-StreamConsole::StreamConsole(int inputFd, int outputFd, HostWait& wait)
-    : inputFd_(inputFd),
+StreamConsole::StreamConsole(int inputFd, int outputFd, PollWait& wait)
+    : ConsoleBackend(wait),
+      inputFd_(inputFd),
       outputFd_(outputFd),
       wait_(wait),
       inputSource_(wait.Watch(inputFd, [this](bool) { ReadInput(); })) {
@@ -79,12 +80,14 @@ void StreamConsole::EndRow() {
   column_ = 0;
 }
 
+bool StreamConsole::Editing() const { return screen_ != nullptr && screen_->editing(); }
+
 void StreamConsole::OnPut(std::uint8_t ch) {
-  if (!editing_) Place(static_cast<char>(ch));
+  if (!Editing()) Place(static_cast<char>(ch));
 }
 
 void StreamConsole::OnNewRow() {
-  if (!editing_) EndRow();
+  if (!Editing()) EndRow();
 }
 
 void StreamConsole::OnClear() {
@@ -93,10 +96,7 @@ void StreamConsole::OnClear() {
 }
 
 // The typed line is written once, as it stands when its editing ends.
-void StreamConsole::OnEditBegin() { editing_ = true; }
-
 void StreamConsole::OnEditEnd(std::string_view line) {
-  editing_ = false;
   for (char ch : line) Place(ch);
 }
 
@@ -114,8 +114,7 @@ void StreamConsole::Flush(bool mayEnd) {
     if (outcome == fdio::WriteOutcome::kFailed) ReportOutputFailed(errno);
     if (outcome != fdio::WriteOutcome::kSignal) continue;
     if (!mayEnd) break;
-    TakeSignals();
-    if (interrupts_ > 0) throw ProgramExit{kExitBreak};
+    if (wait_.TakeSignals().interrupts > 0) throw ProgramExit{kExitBreak};
   }
 }
 
@@ -130,51 +129,19 @@ void StreamConsole::ReportOutputFailed(int error) {
 
 // Input: one byte is one key.
 
-std::string StreamConsole::WaitKey() {
-  Flush();
-  TakeSignals();
-  for (;;) {
-    if (auto key = NextKey()) return *key;
-    Gather(std::nullopt);
-  }
-}
-
-std::string StreamConsole::PollKey() {
-  Flush();
-  TakeSignals();
-  if (!KeyReady()) Gather(fdio::Clock::now());
-  return NextKey().value_or("");
-}
-
-std::optional<std::string> StreamConsole::KeyWaiting(std::chrono::milliseconds timeout) {
-  Flush();
-  TakeSignals();
-  const auto deadline = fdio::Clock::now() + timeout;
-  for (;;) {
-    if (KeyReady()) return PeekKey();
-    if (inputEnded_) throw InputEnded{};
-    if (fdio::Clock::now() >= deadline) return std::nullopt;
-    Gather(deadline);
-  }
-}
-
-std::string StreamConsole::PeekKey() const {
-  if (interrupts_ > 0) return std::string(1, kCtrlC);
-  if (next_ < input_.size()) return std::string(1, KeyForByte(input_[next_]));
-  return std::string(1, kEnter);
-}
-
-// Bytes wait in order behind the sound; a SIGINT does not.
-bool StreamConsole::TakeBreak() {
-  TakeSignals();
-  if (interrupts_ == 0) return false;
-  --interrupts_;
-  return true;
-}
-
-bool StreamConsole::KeyReady() {
+void StreamConsole::GatherKeys() {
+  if (outputFailed_) throw ProgramExit{kExitFatal};  // nobody sees the program any more
+  if (KeysQueued()) return;
   DropLineFeedAfterReturn();
-  return interrupts_ > 0 || next_ < input_.size() || (inputEnded_ && lineOpen_);
+  if (next_ < input_.size()) {
+    const char byte = input_[next_++];
+    afterReturn_ = byte == '\r';
+    QueueKey(std::string(1, KeyForByte(byte)));
+  } else if (endOfFile_ && LineBegun()) {
+    QueueKey(std::string(1, kEnter));
+  } else if (endOfFile_) {
+    EndInput();
+  }
 }
 
 // A carriage return is the Enter key by itself, so the line feed of a CR LF is dropped.
@@ -185,40 +152,11 @@ void StreamConsole::DropLineFeedAfterReturn() {
   }
 }
 
-std::optional<std::string> StreamConsole::NextKey() {
-  if (outputFailed_) throw ProgramExit{kExitFatal};  // nobody sees the program any more
-  if (!KeyReady()) {
-    if (inputEnded_) throw InputEnded{};
-    return std::nullopt;
-  }
-  char key;
-  if (interrupts_ > 0) {
-    --interrupts_;
-    key = kCtrlC;
-  } else if (next_ < input_.size()) {
-    const char byte = input_[next_++];
-    afterReturn_ = byte == '\r';
-    key = KeyForByte(byte);
-  } else {
-    key = kEnter;  // ends the unfinished last line
-  }
-  // Only a line read's keys open a line that the end of input ends; a key taken alone
-  // (a key pause, a poll) is just that key.
-  lineOpen_ = editing_ && key != kEnter;
-  return std::string(1, key);
-}
-
-void StreamConsole::Gather(std::optional<fdio::Clock::time_point> deadline) {
+void StreamConsole::AwaitKeys(std::optional<HostWait::Clock::time_point> deadline) {
   wait_.SetWatched(inputSource_, true);
-  wait_.Wait(deadline);
+  ConsoleBackend::AwaitKeys(deadline);
   wait_.SetWatched(inputSource_, false);
-  // A signal that came during the wait is taken even when the wait saw the input as well,
-  // and it comes first: a SIGTERM with the end of input is still a SIGTERM.
-  TakeSignals();
 }
-
-// A SIGINT is a Ctrl+C key, taken before the bytes that wait; SIGTERM and SIGHUP throw.
-void StreamConsole::TakeSignals() { interrupts_ += wait_.signals().Take().interrupts; }
 
 void StreamConsole::ReadInput() {
   if (next_ == input_.size()) {
@@ -228,7 +166,7 @@ void StreamConsole::ReadInput() {
   char buffer[kReadSize];
   const long n = fdio::ReadSome(inputFd_, buffer, sizeof buffer);
   if (n <= 0) {
-    inputEnded_ = true;
+    endOfFile_ = true;
   } else {
     input_.append(buffer, static_cast<std::size_t>(n));
   }

@@ -9,12 +9,13 @@
 
 #include "host/screen/console_backend.h"
 #include "host/screen/fd_io.h"
+#include "host/screen/poll_wait.h"
 
 namespace votri {
 
 class StreamConsole : public ConsoleBackend {
  public:
-  StreamConsole(int inputFd, int outputFd, HostWait& wait);
+  StreamConsole(int inputFd, int outputFd, PollWait& wait);
   ~StreamConsole() override;
 
   // Writes what is left; throws ProgramExit{1} when the output failed.
@@ -29,54 +30,45 @@ class StreamConsole : public ConsoleBackend {
   void OnPut(std::uint8_t ch) override;
   void OnNewRow() override;
   void OnClear() override;
-  void OnEditBegin() override;
   void OnEditEnd(std::string_view line) override;
   void Present() override;
 
-  std::string WaitKey() override;
-  std::string PollKey() override;
-  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
+  // The bytes of a stream are no keys typed ahead: they wait their turn.
+  void DiscardTypeAhead() override {}
 
  protected:
-  bool TakeBreak() override;
+  // One byte at a time, and only when the queue is empty, so that the bytes wait in order
+  // behind a sound (only a SIGINT breaks it); at the end of input the Enter that ends a line
+  // read's unfinished last line.
+  void GatherKeys() override;
+  // Reads the input only while a key is waited for.
+  void AwaitKeys(std::optional<HostWait::Clock::time_point> deadline) override;
 
  private:
+  bool Editing() const;
   void Place(char ch);
   void EndRow();
   void Flush(bool mayEnd = true);
   void ReportOutputFailed(int error);
   void EndCaptionLine();
 
-  // A key from what has arrived, if there is one; at the end of input the Enter that ends
-  // a line read's unfinished last line, then InputEnded.
-  std::optional<std::string> NextKey();
-  // True when NextKey has a key to give without reading any further.
-  bool KeyReady();
   void DropLineFeedAfterReturn();
-  // Reads what the input or the signal pipe has, waiting at most until the deadline.
-  void Gather(std::optional<fdio::Clock::time_point> deadline);
-  // The next key NextKey gives, when KeyReady.
-  std::string PeekKey() const;
   void ReadInput();
-  void TakeSignals();
 
   int inputFd_;
   int outputFd_;
-  HostWait& wait_;
+  PollWait& wait_;
   int inputSource_;
 
   std::string output_;
   bool outputFailed_ = false;
   int column_ = 0;
-  bool editing_ = false;
   std::string captionWritten_;  // the part of a caption on stderr's unfinished line
 
   std::string input_;  // bytes read and not yet taken
   std::size_t next_ = 0;
-  int interrupts_ = 0;
-  bool inputEnded_ = false;
+  bool endOfFile_ = false;
   bool afterReturn_ = false;  // the last byte taken was a carriage return
-  bool lineOpen_ = false;     // a line read took keys since the last Enter
 };
 
 }  // namespace votri

@@ -57,8 +57,10 @@ std::string PcKeyForCursesKey(int code) {
   }
 }
 
-TerminalConsole::TerminalConsole(HostWait& wait)
-    : wait_(wait), inputSource_(wait.Watch(STDIN_FILENO, [this](bool hungUp) { OnInput(hungUp); })) {
+TerminalConsole::TerminalConsole(PollWait& wait)
+    : ConsoleBackend(wait),
+      wait_(wait),
+      inputSource_(wait.Watch(STDIN_FILENO, [this](bool hungUp) { OnInput(hungUp); })) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("the terminal console needs a terminal on stdin and stdout");
   }
@@ -131,7 +133,7 @@ void TerminalConsole::DrawGrid() {
     }
   }
   move(screen_->row(), std::min(screen_->column(), kColumns - 1));
-  curs_set(editing_ ? 1 : 0);
+  curs_set(screen_->editing() ? 1 : 0);
 }
 
 // The last notice: on the row below the grid, or on the terminal's status line; a terminal
@@ -185,7 +187,7 @@ void TerminalConsole::DrawTooSmall() {
   showedTooSmall_ = true;
 }
 
-void TerminalConsole::Resize() {
+void TerminalConsole::OnResize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
@@ -206,76 +208,19 @@ void TerminalConsole::OnBeep() {
   if (!restored_) beep();
 }
 
-void TerminalConsole::OnEditBegin() { editing_ = true; }
-
-void TerminalConsole::OnEditEnd(std::string_view /*line*/) { editing_ = false; }
-
 // Keys.
-
-std::string TerminalConsole::WaitKey() {
-  Present();
-  TakeSignals();
-  for (;;) {
-    if (auto key = TakeKey()) return *key;
-    Await(std::nullopt);
-  }
-}
-
-std::string TerminalConsole::PollKey() {
-  Present();
-  TakeSignals();
-  return TakeKey().value_or("");
-}
-
-std::optional<std::string> TerminalConsole::KeyWaiting(std::chrono::milliseconds timeout) {
-  Present();
-  TakeSignals();
-  const auto deadline = fdio::Clock::now() + timeout;
-  for (;;) {
-    if (auto key = TakeKey()) {
-      pending_.push_front(*key);
-      return key;
-    }
-    if (fdio::Clock::now() >= deadline) return std::nullopt;
-    Await(deadline);
-  }
-}
-
-void TerminalConsole::DiscardTypeAhead() {
-  pending_.clear();
-  if (!restored_) flushinp();
-}
-
-// Any Ctrl+C typed so far breaks; the keys typed with it go as type-ahead does at a break.
-bool TerminalConsole::TakeBreak() {
-  TakeSignals();
-  QuitIfAsked();
-  const auto ctrlC = std::find(pending_.begin(), pending_.end(), std::string(1, kCtrlC));
-  if (ctrlC == pending_.end()) return false;
-  pending_.erase(ctrlC);
-  return true;
-}
-
-std::optional<std::string> TerminalConsole::TakeKey() {
-  if (pending_.empty()) ReadTypedKeys();
-  QuitIfAsked();
-  if (pending_.empty()) return std::nullopt;
-  std::string key = pending_.front();
-  pending_.pop_front();
-  return key;
-}
 
 // Runs in the host's wait: gathers the keys, and stops watching a terminal that is gone.
 void TerminalConsole::OnInput(bool hungUp) {
   if (hungUp) {
-    hungUp_ = true;
+    EndInput();
     wait_.SetWatched(inputSource_, false);
   }
-  ReadTypedKeys();
+  GatherKeys();
 }
 
 // Keys a PC lacks are passed over; while the terminal is too small only the quit keys act.
-void TerminalConsole::ReadTypedKeys() {
+void TerminalConsole::GatherKeys() {
   if (restored_) return;
   for (;;) {
     wint_t ch = 0;
@@ -286,32 +231,13 @@ void TerminalConsole::ReadTypedKeys() {
                                 : PcKeyForCharacter(static_cast<char32_t>(ch), codePage_);
     if (key.empty()) continue;
     HideNoticeOverGrid();
-    if (TooSmall()) {
-      if (IsQuitKey(key)) quitAsked_ = true;
-      continue;
+    if (!TooSmall()) {
+      QueueKey(key);
+    } else if (IsQuitKey(key)) {
+      farewell_ = kTooSmallNote;
+      EndProgram(kExitFatal);
     }
-    pending_.push_back(key);
   }
-}
-
-void TerminalConsole::QuitIfAsked() {
-  if (!quitAsked_) return;
-  farewell_ = kTooSmallNote;
-  throw ProgramExit{kExitFatal};
-}
-
-void TerminalConsole::TakeSignals() {
-  const auto arrived = wait_.signals().Take();
-  for (int i = 0; i < arrived.interrupts; ++i) pending_.push_back(std::string(1, kCtrlC));
-  if (arrived.resized) Resize();
-}
-
-void TerminalConsole::Await(std::optional<fdio::Clock::time_point> deadline) {
-  wait_.Wait(deadline);
-  // A signal that came during the wait is taken even when the wait saw the hang-up as well,
-  // and it comes first: the SIGHUP of a closed terminal ends with its own status.
-  TakeSignals();
-  if (hungUp_ && pending_.empty()) throw InputEnded{};
 }
 
 }  // namespace votri

@@ -5,14 +5,12 @@
 // else over the grid's bottom row until the next key. Typed keys are read whenever the
 // host's wait sees them, during a sound too, so that a Ctrl+C breaks there.
 #include <array>
-#include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/screen/console_backend.h"
 #include "host/screen/cp437.h"
-#include "host/screen/fd_io.h"
+#include "host/screen/poll_wait.h"
 
 struct screen;  // ncurses
 
@@ -25,7 +23,7 @@ class TerminalConsole : public ConsoleBackend {
  public:
   // Takes over the terminal on stdin and stdout; throws std::runtime_error when ncurses
   // cannot use it.
-  explicit TerminalConsole(HostWait& wait);
+  explicit TerminalConsole(PollWait& wait);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -34,17 +32,12 @@ class TerminalConsole : public ConsoleBackend {
   void Notify(const std::string& text) override;
 
   void OnBeep() override;
-  void OnEditBegin() override;
-  void OnEditEnd(std::string_view line) override;
   void Present() override;
 
-  std::string WaitKey() override;
-  std::string PollKey() override;
-  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
-  void DiscardTypeAhead() override;
-
  protected:
-  bool TakeBreak() override;
+  // Every key typed so far; they are read in the host's wait too, during a sound as well.
+  void GatherKeys() override;
+  void OnResize() override;
 
  private:
   bool TooSmall() const;
@@ -53,24 +46,11 @@ class TerminalConsole : public ConsoleBackend {
   void DrawNotice();
   bool ShowOnStatusLine(const std::string& line);
   void HideNoticeOverGrid();
-  void Resize();
   void ClearAll();
-  // The next key typed or waiting, without waiting for one.
-  std::optional<std::string> TakeKey();
-  // Reads every key typed so far into pending_.
-  void ReadTypedKeys();
   void OnInput(bool hungUp);
-  // Ends the program once a quit key was typed on a terminal too small.
-  void QuitIfAsked();
-  // A SIGINT is a Ctrl+C key, a SIGWINCH a new size; SIGTERM and SIGHUP throw.
-  void TakeSignals();
-  // Waits without spinning for typing or a signal, at most until the deadline.
-  void Await(std::optional<fdio::Clock::time_point> deadline);
 
-  HostWait& wait_;
+  PollWait& wait_;
   int inputSource_;
-  bool hungUp_ = false;
-  bool quitAsked_ = false;
   Cp437 codePage_;
   ::screen* terminal_ = nullptr;
   bool restored_ = false;
@@ -78,11 +58,9 @@ class TerminalConsole : public ConsoleBackend {
   std::vector<std::string> notices_;  // printed again once the terminal is restored
   bool noticeDrawn_ = true;
   bool noticeOverGrid_ = false;
-  std::deque<std::string> pending_;
   static constexpr int kNotShown = -1;
   std::array<std::array<int, kColumns>, kRows> shown_{};
   bool showedTooSmall_ = false;
-  bool editing_ = false;
 };
 
 }  // namespace votri

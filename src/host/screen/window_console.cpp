@@ -106,7 +106,7 @@ std::string PcKeyForSdlKey(SDL_Keycode key, std::uint16_t modifiers) {
   }
 }
 
-WindowConsole::WindowConsole(HostWait& wait) : wait_(wait) {
+WindowConsole::WindowConsole(PollWait& wait) : ConsoleBackend(wait), wait_(wait) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   OpenVideo();
   // The picture is drawn into the window's own surface. X11 keeps that surface itself (in
@@ -135,7 +135,7 @@ void WindowConsole::WatchDisplay() {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
   displaySource_ =
-      wait_.Watch(ConnectionNumber(info.info.x11.display), [this](bool) { TakeEvents(); });
+      wait_.Watch(ConnectionNumber(info.info.x11.display), [this](bool) { GatherKeys(); });
 }
 
 WindowConsole::~WindowConsole() { Restore(); }
@@ -165,16 +165,17 @@ void WindowConsole::Notify(const std::string& text) {
 
 void WindowConsole::Present() {
   if (window_ == nullptr || screen_ == nullptr) return;
-  if (screen_->changes() != composedChanges_ || editing_ != composedEditing_ || frame_.empty()) {
+  const bool editing = screen_->editing();
+  if (screen_->changes() != composedChanges_ || editing != composedEditing_ || frame_.empty()) {
     composedChanges_ = screen_->changes();
-    composedEditing_ = editing_;
-    ComposeFrame(*screen_, editing_, frame_);
+    composedEditing_ = editing;
+    ComposeFrame(*screen_, editing, frame_);
     if (frame_ != shown_) {
       shown_ = frame_;
       Render();
     }
   }
-  TakeEvents();
+  GatherKeys();
 }
 
 // The frame in the window's pixel format, scaled into the window with black around it.
@@ -244,92 +245,34 @@ bool WindowConsole::HandleWindowEvent(const SDL_Event& event) {
 
 // Keys.
 
-std::string WindowConsole::WaitKey() {
-  Present();
-  for (;;) {
-    TakeSignals();
-    if (auto key = TakeKey()) return *key;
-    Await(std::nullopt);
-  }
-}
-
-std::string WindowConsole::PollKey() {
-  Present();
-  TakeSignals();
-  return TakeKey().value_or("");
-}
-
-std::optional<std::string> WindowConsole::KeyWaiting(std::chrono::milliseconds timeout) {
-  Present();
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    TakeSignals();
-    if (!keys_.empty()) return keys_.front();
-    if (closed_) throw InputEnded{};
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    Await(deadline);
-  }
-}
-
-void WindowConsole::DiscardTypeAhead() {
-  TakeEvents();
-  keys_.clear();
-}
-
-// A Ctrl+C typed or sent breaks; a closed window ends the program as the end of input does.
-bool WindowConsole::TakeBreak() {
-  TakeSignals();
-  if (closed_) throw InputEnded{};
-  const auto ctrlC = std::find(keys_.begin(), keys_.end(), std::string(1, kCtrlC));
-  if (ctrlC == keys_.end()) return false;
-  keys_.erase(ctrlC);
-  return true;
-}
-
-// Once the window is closed, the input has ended.
-std::optional<std::string> WindowConsole::TakeKey() {
-  if (!keys_.empty()) {
-    std::string key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  if (closed_) throw InputEnded{};
-  return std::nullopt;
-}
-
-void WindowConsole::TakeSignals() {
-  const auto arrived = wait_.signals().Take();
-  for (int i = 0; i < arrived.interrupts; ++i) keys_.push_back(std::string(1, kCtrlC));
-}
-
-void WindowConsole::Await(std::optional<std::chrono::steady_clock::time_point> deadline) {
+void WindowConsole::AwaitKeys(std::optional<HostWait::Clock::time_point> deadline) {
   if (!displaySource_) {
-    const auto check = std::chrono::steady_clock::now() + kEventCheck;
+    const auto check = HostWait::Clock::now() + kEventCheck;
     deadline = deadline ? std::min(*deadline, check) : check;
   }
-  wait_.Wait(deadline);
-  TakeEvents();
+  ConsoleBackend::AwaitKeys(deadline);
 }
 
-void WindowConsole::TakeEvents() {
+void WindowConsole::GatherKeys() {
   if (window_ == nullptr) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
 }
 
+// A closed window ends the program as the end of input does, and breaks off a sound.
 void WindowConsole::Handle(const SDL_Event& event) {
   if (HandleWindowEvent(event)) return;
   switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
+    case SDL_QUIT: UserLeft(); break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) UserLeft();
       break;
     case SDL_TEXTINPUT:
-      for (char ch : codePage_.FromUtf8(event.text.text)) keys_.push_back(std::string(1, ch));
+      for (char ch : codePage_.FromUtf8(event.text.text)) QueueKey(std::string(1, ch));
       break;
     case SDL_KEYDOWN:
       if (auto key = PcKeyForSdlKey(event.key.keysym.sym, event.key.keysym.mod); !key.empty()) {
-        keys_.push_back(key);
+        QueueKey(key);
       }
       break;
     default: break;

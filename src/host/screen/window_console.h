@@ -5,13 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/screen/console_backend.h"
 #include "host/screen/cp437.h"
+#include "host/screen/poll_wait.h"
 
 namespace votri {
 
@@ -23,7 +23,7 @@ class WindowConsole : public ConsoleBackend {
  public:
   // Opens the window; throws std::runtime_error at once when there is no display to open
   // it on.
-  explicit WindowConsole(HostWait& wait);
+  explicit WindowConsole(PollWait& wait);
   ~WindowConsole() override;
   WindowConsole(const WindowConsole&) = delete;
   WindowConsole& operator=(const WindowConsole&) = delete;
@@ -31,17 +31,13 @@ class WindowConsole : public ConsoleBackend {
   void Restore() override;
   void Notify(const std::string& text) override;
 
-  void OnEditBegin() override { editing_ = true; }
-  void OnEditEnd(std::string_view /*line*/) override { editing_ = false; }
   void Present() override;
 
-  std::string WaitKey() override;
-  std::string PollKey() override;
-  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
-  void DiscardTypeAhead() override;
-
  protected:
-  bool TakeBreak() override;
+  // Takes the window's events that have arrived; the keys among them go to the queue.
+  void GatherKeys() override;
+  // Where the wait cannot sleep on the display, it looks at the window's events often.
+  void AwaitKeys(std::optional<HostWait::Clock::time_point> deadline) override;
 
  private:
   void Render();
@@ -50,15 +46,9 @@ class WindowConsole : public ConsoleBackend {
   bool HandleWindowEvent(const SDL_Event& event);
   // Has the host's wait sleep on the display's connection.
   void WatchDisplay();
-  // Sleeps in the host's wait, at most until the deadline.
-  void Await(std::optional<std::chrono::steady_clock::time_point> deadline);
-  // Takes the window's events that have arrived into the key queue.
-  void TakeEvents();
   void Handle(const SDL_Event& event);
-  void TakeSignals();
-  std::optional<std::string> TakeKey();
 
-  HostWait& wait_;
+  PollWait& wait_;
   std::optional<int> displaySource_;  // none when the wait cannot sleep on the display
   Cp437 codePage_;
   SDL_Window* window_ = nullptr;
@@ -67,9 +57,6 @@ class WindowConsole : public ConsoleBackend {
   std::uint64_t composedChanges_ = 0;  // the screen's changes when frame_ was composed
   bool composedEditing_ = false;
   std::vector<std::uint32_t> shown_;
-  std::deque<std::string> keys_;
-  bool closed_ = false;
-  bool editing_ = false;
   bool fullScreen_ = false;
   std::vector<std::string> notices_;
 };

@@ -1,7 +1,5 @@
 #include "host/web/web_console.h"
 
-#include <algorithm>
-
 #include "host/screen/picture.h"
 
 namespace votri {
@@ -21,7 +19,7 @@ void ToRgba(const std::vector<std::uint32_t>& frame, std::vector<std::uint8_t>& 
 
 }  // namespace
 
-WebConsole::WebConsole(PageView& page, HostWait& wait) : page_(page), wait_(wait) {}
+WebConsole::WebConsole(PageView& page, HostWait& wait) : ConsoleBackend(wait), page_(page) {}
 
 void WebConsole::Notify(const std::string& text) { page_.ShowNotice(text); }
 
@@ -29,13 +27,14 @@ void WebConsole::Notify(const std::string& text) { page_.ShowNotice(text); }
 // the one shown; the text likewise.
 void WebConsole::Present() {
   if (screen_ == nullptr) return;
-  if (composed_ && screen_->changes() == composedChanges_ && editing_ == composedEditing_) {
+  const bool editing = screen_->editing();
+  if (composed_ && screen_->changes() == composedChanges_ && editing == composedEditing_) {
     return;
   }
   composed_ = true;
   composedChanges_ = screen_->changes();
-  composedEditing_ = editing_;
-  ComposeFrame(*screen_, editing_, frame_);
+  composedEditing_ = editing;
+  ComposeFrame(*screen_, editing, frame_);
   if (frame_ != shown_) {
     shown_ = frame_;
     ToRgba(shown_, rgba_);
@@ -58,42 +57,8 @@ std::string WebConsole::GridText() const {
 
 void WebConsole::OnPageKey(std::string_view key, WebModifiers modifiers) {
   if (std::string pc = PcKeyForWebKey(key, modifiers, codePage_); !pc.empty()) {
-    keys_.push_back(std::move(pc));
+    QueueKey(std::move(pc));
   }
-}
-
-std::string WebConsole::WaitKey() {
-  Present();
-  while (keys_.empty()) wait_.Wait();
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
-
-std::string WebConsole::PollKey() {
-  Present();
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
-
-std::optional<std::string> WebConsole::KeyWaiting(std::chrono::milliseconds timeout) {
-  Present();
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (keys_.empty()) {
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    wait_.Wait(deadline);
-  }
-  return keys_.front();
-}
-
-// A Ctrl+C typed at any moment breaks: it is taken out of the keys ahead of it.
-bool WebConsole::TakeBreak() {
-  const auto ctrlC = std::find(keys_.begin(), keys_.end(), std::string(1, kCtrlC));
-  if (ctrlC == keys_.end()) return false;
-  keys_.erase(ctrlC);
-  return true;
 }
 
 }  // namespace votri

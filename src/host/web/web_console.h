@@ -3,7 +3,6 @@
 // text beside it, and key presses from the page as a PC keyboard gives them. The page hands
 // each key press to OnPageKey and wakes the host's wait.
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,29 +21,20 @@ class WebConsole : public ConsoleBackend {
   void Restore() override {}
   void Notify(const std::string& text) override;
 
-  void OnEditBegin() override { editing_ = true; }
-  void OnEditEnd(std::string_view /*line*/) override { editing_ = false; }
   void Present() override;
 
-  std::string WaitKey() override;
-  std::string PollKey() override;
-  std::optional<std::string> KeyWaiting(std::chrono::milliseconds timeout) override;
-  void DiscardTypeAhead() override { keys_.clear(); }
-
-  // A key press on the page, by its name (KeyboardEvent.key).
+  // A key press on the page, by its name (KeyboardEvent.key): queued at once.
   void OnPageKey(std::string_view key, WebModifiers modifiers);
 
  protected:
-  bool TakeBreak() override;
+  // The page's key presses are queued as they come.
+  void GatherKeys() override {}
 
  private:
   std::string GridText() const;
 
   PageView& page_;
-  HostWait& wait_;
   Cp437 codePage_;
-  std::deque<std::string> keys_;
-  bool editing_ = false;
   std::uint64_t composedChanges_ = 0;  // the screen's changes when the picture was composed
   bool composedEditing_ = false;
   bool composed_ = false;

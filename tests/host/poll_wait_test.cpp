@@ -1,4 +1,4 @@
-#include "host/screen/host_wait.h"
+#include "host/screen/poll_wait.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,25 +11,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class HostWaitTest : public ::testing::Test {
+class PollWaitTest : public ::testing::Test {
  protected:
-  HostWaitTest() {
+  PollWaitTest() {
     EXPECT_EQ(pipe(first_), 0);
     EXPECT_EQ(pipe(second_), 0);
   }
-  ~HostWaitTest() override {
+  ~PollWaitTest() override {
     for (int fd : {first_[0], first_[1], second_[0], second_[1]}) close(fd);
   }
 
   int first_[2];
   int second_[2];
   SignalWatch signals_;
-  HostWait wait_{signals_};
+  PollWait wait_{signals_};
 };
 
 // The screen is shown before the sleep; only the sources that have something are run, and
 // a source that is not watched is left alone.
-TEST_F(HostWaitTest, ShowsTheScreenThenRunsTheReadySources) {
+TEST_F(PollWaitTest, ShowsTheScreenThenRunsTheReadySources) {
   int presented = 0;
   int firstRan = 0;
   int secondRan = 0;
@@ -45,10 +45,10 @@ TEST_F(HostWaitTest, ShowsTheScreenThenRunsTheReadySources) {
   EXPECT_EQ(secondRan, 0);
 }
 
-TEST_F(HostWaitTest, EndsAtTheDeadlineOrAtASignal) {
-  const auto start = HostWait::Clock::now();
+TEST_F(PollWaitTest, EndsAtTheDeadlineOrAtASignal) {
+  const auto start = PollWait::Clock::now();
   wait_.Wait(start + 30ms);
-  EXPECT_GE(HostWait::Clock::now() - start, 30ms);
+  EXPECT_GE(PollWait::Clock::now() - start, 30ms);
 
   std::thread sender([] {
     std::this_thread::sleep_for(20ms);
@@ -59,7 +59,7 @@ TEST_F(HostWaitTest, EndsAtTheDeadlineOrAtASignal) {
   EXPECT_EQ(signals_.Take().interrupts, 1);
 }
 
-TEST_F(HostWaitTest, TellsAHandlerThatTheOtherSideIsGone) {
+TEST_F(PollWaitTest, TellsAHandlerThatTheOtherSideIsGone) {
   bool gone = false;
   wait_.Watch(first_[0], [&](bool hungUp) { gone = hungUp; });
   close(first_[1]);

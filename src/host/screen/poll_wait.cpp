@@ -1,4 +1,4 @@
-#include "host/screen/host_wait.h"
+#include "host/screen/poll_wait.h"
 
 #include <poll.h>
 
@@ -8,25 +8,25 @@
 namespace votri {
 namespace {
 
-int MillisecondsUntil(std::optional<HostWait::Clock::time_point> deadline) {
+int MillisecondsUntil(std::optional<PollWait::Clock::time_point> deadline) {
   if (!deadline) return -1;
   const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(*deadline - HostWait::Clock::now());
+      std::chrono::ceil<std::chrono::milliseconds>(*deadline - PollWait::Clock::now());
   return static_cast<int>(std::clamp<long long>(left.count(), 0, 1'000'000'000));
 }
 
 }  // namespace
 
-int HostWait::Watch(int fd, Handler onReady) {
+int PollWait::Watch(int fd, Handler onReady) {
   sources_.push_back({fd, std::move(onReady)});
   return static_cast<int>(sources_.size() - 1);
 }
 
-void HostWait::SetWatched(int source, bool watched) {
+void PollWait::SetWatched(int source, bool watched) {
   sources_.at(static_cast<std::size_t>(source)).watched = watched;
 }
 
-void HostWait::Wait(std::optional<Clock::time_point> deadline) {
+void PollWait::Wait(std::optional<Clock::time_point> deadline) {
   if (present_) present_();
   std::vector<pollfd> fds{{signals_.fd(), POLLIN, 0}};
   std::vector<std::size_t> polled;
