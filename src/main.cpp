@@ -1,6 +1,7 @@
 // votri: the host's options, drive C, the console, the emulated PC, then the program.
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "host/pc/make_pc.h"
 #include "host/screen/console_choice.h"
 #include "host/screen/fd_io.h"
+#include "host/say_options.h"
+#include "say_command.h"
 #include "sound/sound_card.h"
 
 namespace votri {
@@ -109,9 +112,27 @@ int RunHost(const HostOptions& options) {
   return status;
 }
 
+// Runs the program or a command; a set-up that fails gives one line on stderr.
+int RunGuarded(const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const BadDriveOption& e) {
+    std::cerr << "votri: " << e.what() << "\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "votri: " << e.what() << "\n";
+    return kExitFatal;
+  }
+}
+
 int Main(int argc, char** argv) {
   fdio::OpenMissingStandardStreams();
-  const OptionsResult parsed = ParseOptions(std::vector<std::string>(argv, argv + argc));
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.size() > 1 && args[1] == kSayCommand) {
+    args.erase(args.begin() + 1);
+    return RunGuarded([&args] { return RunSayCommand(args); });
+  }
+  const OptionsResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << parsed.error << "\n" << TryHelpLine();
     return kExitUsage;
@@ -121,15 +142,7 @@ int Main(int argc, char** argv) {
     case Request::kVersion: std::cout << VersionText(); return kExitNormal;
     case Request::kRun: break;
   }
-  try {
-    return RunHost(parsed.options);
-  } catch (const BadDriveOption& e) {
-    std::cerr << "votri: " << e.what() << "\n";
-    return kExitUsage;
-  } catch (const std::exception& e) {
-    std::cerr << "votri: " << e.what() << "\n";
-    return kExitFatal;
-  }
+  return RunGuarded([&parsed] { return RunHost(parsed.options); });
 }
 
 }  // namespace

@@ -140,6 +140,12 @@ std::string TakeValue(int id, const std::string& value, HostOptions& options) {
 
 }  // namespace
 
+std::optional<AudioMode> ParseAudioMode(std::string_view name) {
+  AudioMode mode{};
+  if (!Named(kAudioModes, name, mode)) return std::nullopt;
+  return mode;
+}
+
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
   static const auto kLong = LongOptions();
   std::vector<std::string> copies = args;

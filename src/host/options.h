@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/pc/make_pc.h"
@@ -21,6 +22,9 @@ struct HostOptions {
   std::optional<std::filesystem::path> audioOut;
   CaptionMode captions = CaptionMode::kAuto;
 };
+
+// "auto", "device" or "none".
+std::optional<AudioMode> ParseAudioMode(std::string_view name);
 
 // The exit status after a wrong argument.
 inline constexpr int kExitUsage = 2;

@@ -65,12 +65,18 @@ void Speech::Speak(std::string_view phrase) {
 }
 
 void Speech::SayWord(std::string_view word) {
-  const int record = FindWord(UpperCase(word));
-  if (record == -1) {
-    TeachWord(LowerCase(word));
-    return;
-  }
-  for (char code : words_.Codes(record)) {
+  if (!SayListedWord(UpperCase(word))) TeachWord(LowerCase(word));
+}
+
+bool Speech::SayListedWord(std::string_view word) {
+  const int record = FindWord(word);
+  if (record == -1) return false;
+  PlayCodes(words_.Codes(record));
+  return true;
+}
+
+void Speech::PlayCodes(std::string_view codes) {
+  for (char code : codes) {
     if (code == ' ') break;
     player_.PlayWave(SoundFileName(code));
   }

@@ -37,6 +37,10 @@ class Speech : public Speaker {
   void Speak(std::string_view phrase) override;
   // Plays the codes of one word, or teaches the word when the list does not hold it.
   void SayWord(std::string_view word);
+  // Plays the codes of the word (given upper-cased) when the list holds it; else false.
+  bool SayListedWord(std::string_view word);
+  // Plays one sound file per code, up to the first blank.
+  void PlayCodes(std::string_view codes);
   // The dialogue in which the user spells an unknown word (given in lower case).
   void TeachWord(const std::string& word);
 

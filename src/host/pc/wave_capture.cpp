@@ -57,23 +57,30 @@ void WaveCapture::Finish() {
   }
 }
 
-void WaveCapture::WriteHeader() {
-  int channels = channels_ == 0 ? 1 : channels_;
-  std::uint32_t rate = channels_ == 0 ? kIdleRate : sampleRate_;
+std::string WaveFileHeader(std::uint32_t rate, int channels, int bitsPerSample,
+                           std::uint32_t dataBytes) {
+  const auto frameBytes = static_cast<std::uint32_t>(channels * bitsPerSample / 8);
   std::string header;
   PutTag(header, "RIFF");
-  PutLittleEndian(header, 36 + dataBytes_ + dataBytes_ % 2, 4);
+  PutLittleEndian(header, 36 + dataBytes + dataBytes % 2, 4);
   PutTag(header, "WAVE");
   PutTag(header, "fmt ");
   PutLittleEndian(header, 16, 4);
   PutLittleEndian(header, 1, 2);  // PCM
-  PutLittleEndian(header, channels, 2);
+  PutLittleEndian(header, static_cast<std::uint32_t>(channels), 2);
   PutLittleEndian(header, rate, 4);
-  PutLittleEndian(header, rate * channels, 4);
-  PutLittleEndian(header, channels, 2);  // bytes per frame
-  PutLittleEndian(header, 8, 2);
+  PutLittleEndian(header, rate * frameBytes, 4);
+  PutLittleEndian(header, frameBytes, 2);
+  PutLittleEndian(header, static_cast<std::uint32_t>(bitsPerSample), 2);
   PutTag(header, "data");
-  PutLittleEndian(header, dataBytes_, 4);
+  PutLittleEndian(header, dataBytes, 4);
+  return header;
+}
+
+void WaveCapture::WriteHeader() {
+  const int channels = channels_ == 0 ? 1 : channels_;
+  const std::uint32_t rate = channels_ == 0 ? kIdleRate : sampleRate_;
+  const std::string header = WaveFileHeader(rate, channels, 8, dataBytes_);
   file_.seekp(0);
   file_.write(header.data(), static_cast<std::streamsize>(header.size()));
 }

@@ -15,6 +15,10 @@ namespace votri {
 // Even, so that no pad byte is needed after them.
 inline constexpr std::uint32_t kWaveDataLimit = 0xFFFFFFFFu - 36 - 1;
 
+// The 44-byte header of a PCM WAVE file of that many data bytes.
+std::string WaveFileHeader(std::uint32_t rate, int channels, int bitsPerSample,
+                           std::uint32_t dataBytes);
+
 class WaveCapture : public DmaListener {
  public:
   // Throws std::runtime_error when the file cannot be created. Once dataLimit bytes are

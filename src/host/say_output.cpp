@@ -1,0 +1,157 @@
+#include "host/say_output.h"
+
+#include <samplerate.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "host/pc/wave_capture.h"
+#include "host/say_options.h"
+#include "host/screen/fd_io.h"
+
+namespace votri {
+namespace {
+
+constexpr std::size_t kHeaderBytes = 44;
+constexpr std::size_t kChannelsAt = 22;
+constexpr std::size_t kRateAt = 24;
+
+// The permissions a new file gets: what the umask leaves of rw-rw-rw-.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A new empty file in the folder, hidden and named after the command, with the
+// permissions of a new file; an empty path, with errno set, when none can be made.
+std::filesystem::path MakeFileIn(const std::filesystem::path& folder) {
+  std::string pattern = (folder / ".votri-say.XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  const int failed = fchmod(fd, NewFileMode());
+  const int error = errno;
+  close(fd);
+  if (failed != 0) {
+    unlink(pattern.c_str());
+    errno = error;
+    return {};
+  }
+  return pattern;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+  return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+std::uint32_t LittleEndianAt(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return value;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+SayOutput::SayOutput(std::string target, std::optional<int> rate)
+    : target_(std::move(target)), rate_(rate) {
+  const bool toStandardOutput = target_ == kStandardOutput;
+  // Only the 8-bit capture for a file is renamed into place: it is made beside it.
+  const std::filesystem::path folder = toStandardOutput || rate_
+                                           ? std::filesystem::temp_directory_path()
+                                           : FolderOf(target_);
+  capture_ = MakeFileIn(folder);
+  if (capture_.empty()) Fail(std::strerror(errno));
+}
+
+SayOutput::~SayOutput() {
+  std::error_code ignored;
+  std::filesystem::remove(capture_, ignored);
+  if (!written_.empty()) std::filesystem::remove(written_, ignored);
+}
+
+void SayOutput::Fail(const std::string& why) const {
+  const std::string name = target_ == kStandardOutput ? "standard output" : "'" + target_ + "'";
+  throw SayOutputError("cannot write " + name + ": " + why);
+}
+
+void SayOutput::Commit() {
+  if (!rate_ && target_ != kStandardOutput) {
+    if (std::rename(capture_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
+    capture_.clear();
+    return;
+  }
+  std::string capture = ReadAll(capture_);
+  if (capture.size() < kHeaderBytes) Fail("the sound capture is incomplete");
+  const std::string bytes = rate_ ? ResampledWave(capture) : std::move(capture);
+  if (target_ == kStandardOutput) {
+    WriteToStandardOutput(bytes);
+  } else {
+    WriteBeside(bytes);
+  }
+}
+
+// The capture's 8-bit samples at the card's rate, as 16-bit samples at the wanted rate.
+std::string SayOutput::ResampledWave(const std::string& capture) const {
+  const int channels = static_cast<int>(LittleEndianAt(capture, kChannelsAt, 2));
+  const double cardRate = LittleEndianAt(capture, kRateAt, 4);
+  const std::size_t samples = capture.size() - kHeaderBytes;
+  std::vector<float> in(samples);
+  for (std::size_t i = 0; i < samples; ++i)
+    in[i] = (static_cast<unsigned char>(capture[kHeaderBytes + i]) - 128) / 128.0f;
+  const double ratio = *rate_ / cardRate;
+  const auto frames = static_cast<long>(samples) / channels;
+  std::vector<float> out(static_cast<std::size_t>(std::ceil(frames * ratio) + 1) *
+                         static_cast<std::size_t>(channels));
+  SRC_DATA data{};
+  data.data_in = in.data();
+  data.input_frames = frames;
+  data.data_out = out.data();
+  data.output_frames = static_cast<long>(out.size()) / channels;
+  data.src_ratio = ratio;
+  if (frames > 0) {
+    if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, channels); error != 0)
+      Fail(src_strerror(error));
+  }
+  const auto produced = static_cast<std::size_t>(data.output_frames_gen * channels);
+  std::vector<short> pcm(produced);
+  src_float_to_short_array(out.data(), pcm.data(), static_cast<int>(produced));
+  std::string wave = WaveFileHeader(static_cast<std::uint32_t>(*rate_), channels, 16,
+                                    static_cast<std::uint32_t>(produced * 2));
+  for (short sample : pcm) {
+    const auto value = static_cast<std::uint16_t>(sample);
+    wave += static_cast<char>(value & 0xFF);
+    wave += static_cast<char>(value >> 8);
+  }
+  return wave;
+}
+
+void SayOutput::WriteToStandardOutput(const std::string& bytes) const {
+  if (!fdio::WriteAll(STDOUT_FILENO, bytes)) Fail(std::strerror(errno));
+}
+
+void SayOutput::WriteBeside(const std::string& bytes) {
+  written_ = MakeFileIn(FolderOf(target_));
+  if (written_.empty()) Fail(std::strerror(errno));
+  std::ofstream out(written_, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out.fail()) Fail(std::strerror(errno == 0 ? EIO : errno));
+  if (std::rename(written_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
+  written_.clear();
+}
+
+}  // namespace votri

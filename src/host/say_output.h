@@ -1,0 +1,43 @@
+#pragma once
+// Where `votri say -o` puts the sound: the card's capture is made in a file of its own and
+// reaches the named file only when it is whole, renamed into place (or copied to standard
+// output), so that a failure leaves nothing half-written under the name.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace votri {
+
+// The output cannot be written: one line naming it and why.
+struct SayOutputError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class SayOutput {
+ public:
+  // target is a file name or "-"; rate, when given, is the 16-bit rate to write at. Throws
+  // SayOutputError when no file can be made for it.
+  SayOutput(std::string target, std::optional<int> rate);
+  ~SayOutput();
+  SayOutput(const SayOutput&) = delete;
+  SayOutput& operator=(const SayOutput&) = delete;
+
+  // The file the card's capture is to be written to.
+  const std::filesystem::path& capturePath() const { return capture_; }
+  // Once the capture is complete: writes the target from it. Throws SayOutputError.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) const;
+  std::string ResampledWave(const std::string& capture) const;
+  void WriteToStandardOutput(const std::string& bytes) const;
+  void WriteBeside(const std::string& bytes);
+
+  std::string target_;
+  std::optional<int> rate_;
+  std::filesystem::path capture_;
+  std::filesystem::path written_;  // the 16-bit file made beside the target
+};
+
+}  // namespace votri

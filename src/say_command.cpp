@@ -1,0 +1,161 @@
+#include "say_command.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "host/dos/drive.h"
+#include "host/dos/drive_location.h"
+#include "host/options.h"
+#include "host/pc/make_pc.h"
+#include "host/say_options.h"
+#include "host/say_output.h"
+#include "host/screen/stream_console.h"
+#include "runtime/console.h"
+#include "runtime/dos.h"
+#include "runtime/keyboard.h"
+#include "runtime/program_exit.h"
+#include "sound/sound_card.h"
+#include "speech/speech.h"
+#include "speech/text_voice.h"
+
+namespace votri {
+namespace {
+
+// Written to a file alone, the card plays as fast as the machine allows.
+AudioMode AudioFor(const SayOptions& options) {
+  return options.output && !options.play ? AudioMode::None : options.audio;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// Speaks each line of the console's input as it arrives, and an unfinished last line at
+// the end of input.
+void SayLines(Console& console, TextVoice& voice) {
+  std::string line;
+  try {
+    for (;;) {
+      const std::string key = console.WaitKey();
+      if (key.size() == 1 && key[0] == kCtrlC) throw ProgramExit{kExitBreak};
+      if (key.size() == 1 && key[0] == kEnter) {
+        voice.Say(line);
+        voice.EndLine();
+        line.clear();
+      } else {
+        line += key;
+      }
+    }
+  } catch (const InputEnded&) {
+    voice.Say(line);
+  }
+}
+
+// What the voice runs on: drive C as for the program, the card's messages on stderr and
+// the text's lines from stdin through a stream console, and the emulated PC. Built and
+// closed in the order of the program's own host.
+class SayHost {
+ public:
+  SayHost(const SayOptions& options, const std::filesystem::path& voiceBank,
+          const SayOutput* output)
+      : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
+        backend_(STDIN_FILENO, STDERR_FILENO, wait_),
+        pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
+                    drive_.Environment("BLASTER"),
+                    [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
+                    [this](const std::string& text) { backend_.Notify(text); }})) {
+    backend_.Attach(screen_);
+    backend_.SetSoundStop([this] { pc_->StopSound(); });
+    wait_.SetPresenter([this] { screen_.Present(); });
+    if (pc_->audioReadyFd() >= 0) {
+      wait_.Watch(pc_->audioReadyFd(), [this](bool) { pc_->ServeAudio(); });
+    }
+  }
+
+  int Run(const std::vector<std::string>& text) {
+    Console console(screen_, backend_);
+    SoundCard card(console, drive_, *pc_);
+    Speech speech(console, drive_, card);
+    TextVoice voice(speech);
+    try {
+      drive_.ChangeDirectory("c:\\compiler");
+      speech.LoadWordList("Words.dat");
+      card.SetSoundBase(card.GetBlasterPort());
+      if (text.empty()) {
+        SayLines(console, voice);
+      } else {
+        voice.Say(Joined(text));
+      }
+    } catch (const DosError& error) {
+      std::cerr << "votri say: " << error.what() << "\n";
+      return error.exitStatus();
+    } catch (const Interruption& end) {
+      return end.exitStatus();
+    }
+    return kExitNormal;
+  }
+
+  // Completes the capture and closes the files; the status is the run's unless the
+  // console's output failed.
+  int Close(int status) {
+    drive_.CloseAll();
+    pc_->Finish();
+    try {
+      backend_.Restore();
+    } catch (const Interruption& end) {
+      return end.exitStatus();
+    }
+    return status;
+  }
+
+  const std::filesystem::path& driveRoot() const { return drive_.root(); }
+
+ private:
+  SignalWatch signals_;
+  HostWait wait_{signals_};
+  Drive drive_;
+  Screen screen_;
+  StreamConsole backend_;
+  std::unique_ptr<Pc> pc_;
+};
+
+int Say(const SayOptions& options) {
+  const std::filesystem::path voiceBank = FindVoiceBank(ExecutableFolder());
+  std::optional<SayOutput> output;
+  if (options.output) output.emplace(*options.output, options.rate);
+  int status = kExitNormal;
+  {
+    SayHost host(options, voiceBank, output ? &*output : nullptr);
+    status = host.Close(host.Run(options.text));
+    if (auto hint = MissingCompilerHint(host.driveRoot(), voiceBank)) std::cerr << *hint << "\n";
+  }
+  if (status == kExitNormal && output) output->Commit();
+  return status;
+}
+
+}  // namespace
+
+int RunSayCommand(const std::vector<std::string>& args) {
+  const SayOptionsResult parsed = ParseSayOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << parsed.error << "\nTry 'votri say --help' for more information.\n";
+    return kExitUsage;
+  }
+  if (parsed.help) {
+    std::cout << SayHelpText();
+    return kExitNormal;
+  }
+  try {
+    return Say(parsed.options);
+  } catch (const SayOutputError& error) {
+    std::cerr << "votri say: " << error.what() << "\n";
+    return kExitFatal;
+  }
+}
+
+}  // namespace votri

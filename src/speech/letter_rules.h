@@ -1,0 +1,14 @@
+#pragma once
+// Spelling a word that the word list does not hold, by letter-to-sound rules learned from
+// the list itself (tools/learn_letter_rules.py makes them).
+#include <string>
+#include <string_view>
+
+namespace votri {
+
+// The sound codes of the word, given in upper case: each letter (A-Z, an apostrophe or a
+// hyphen) gives the codes of the rule whose letters around it match the most; any other
+// character gives none.
+std::string SpellByRules(std::string_view word);
+
+}  // namespace votri
