@@ -68,13 +68,18 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 SayOutput::SayOutput(std::string target, std::optional<int> rate)
     : target_(std::move(target)), rate_(rate) {
-  const bool toStandardOutput = target_ == kStandardOutput;
-  // Only the 8-bit capture for a file is renamed into place: it is made beside it.
-  const std::filesystem::path folder = toStandardOutput || rate_
-                                           ? std::filesystem::temp_directory_path()
-                                           : FolderOf(target_);
-  capture_ = MakeFileIn(folder);
-  if (capture_.empty()) Fail(std::strerror(errno));
+  // The file is made first, so that one that cannot be written is told before a word is
+  // said; the capture goes where a temporary file goes, and its failures are its own.
+  if (target_ != kStandardOutput) {
+    written_ = MakeFileIn(FolderOf(target_));
+    if (written_.empty()) Fail(std::strerror(errno));
+  }
+  capture_ = MakeFileIn(std::filesystem::temp_directory_path());
+  if (capture_.empty()) {
+    throw SayOutputError("cannot make the sound capture in " +
+                         std::filesystem::temp_directory_path().string() + ": " +
+                         std::strerror(errno));
+  }
 }
 
 SayOutput::~SayOutput() {
@@ -89,13 +94,9 @@ void SayOutput::Fail(const std::string& why) const {
 }
 
 void SayOutput::Commit() {
-  if (!rate_ && target_ != kStandardOutput) {
-    if (std::rename(capture_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
-    capture_.clear();
-    return;
-  }
   std::string capture = ReadAll(capture_);
-  if (capture.size() < kHeaderBytes) Fail("the sound capture is incomplete");
+  if (capture.size() < kHeaderBytes || LittleEndianAt(capture, 4, 4) + 8 != capture.size())
+    throw SayOutputError("the sound capture " + capture_.string() + " is incomplete");
   const std::string bytes = rate_ ? ResampledWave(capture) : std::move(capture);
   if (target_ == kStandardOutput) {
     WriteToStandardOutput(bytes);
@@ -144,8 +145,7 @@ void SayOutput::WriteToStandardOutput(const std::string& bytes) const {
 }
 
 void SayOutput::WriteBeside(const std::string& bytes) {
-  written_ = MakeFileIn(FolderOf(target_));
-  if (written_.empty()) Fail(std::strerror(errno));
+  errno = 0;
   std::ofstream out(written_, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

@@ -1,7 +1,7 @@
 #pragma once
-// Where `votri say -o` puts the sound: the card's capture is made in a file of its own and
-// reaches the named file only when it is whole, renamed into place (or copied to standard
-// output), so that a failure leaves nothing half-written under the name.
+// Where `votri say -o` puts the sound: the card's capture is made in a temporary file, then
+// written to a file beside the named one and renamed into place only when it is whole (or
+// copied to standard output), so that a failure leaves nothing half-written under the name.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -17,7 +17,7 @@ struct SayOutputError : std::runtime_error {
 class SayOutput {
  public:
   // target is a file name or "-"; rate, when given, is the 16-bit rate to write at. Throws
-  // SayOutputError when no file can be made for it.
+  // SayOutputError when no file can be made beside it, or for the capture.
   SayOutput(std::string target, std::optional<int> rate);
   ~SayOutput();
   SayOutput(const SayOutput&) = delete;
@@ -37,7 +37,7 @@ class SayOutput {
   std::string target_;
   std::optional<int> rate_;
   std::filesystem::path capture_;
-  std::filesystem::path written_;  // the 16-bit file made beside the target
+  std::filesystem::path written_;  // the file made beside the target, renamed into it
 };
 
 }  // namespace votri
