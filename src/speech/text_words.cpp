@@ -32,6 +32,12 @@ std::size_t ApostropheAt(std::string_view text, std::size_t i) {
   return size > 0 && At(text, i + size, IsLetter) ? size : 0;
 }
 
+// Where the run of other scripts' bytes at i ends (i itself when there is none).
+std::size_t AfterOtherScript(std::string_view text, std::size_t i) {
+  while (At(text, i, IsOtherScript)) ++i;
+  return i;
+}
+
 // The word starting at i (a letter); i is moved past it.
 std::string TakeWord(std::string_view text, std::size_t& i) {
   std::string word;
@@ -41,8 +47,8 @@ std::string TakeWord(std::string_view text, std::size_t& i) {
     } else if (const std::size_t apostrophe = ApostropheAt(text, i)) {
       word += '\'';
       i += apostrophe;
-    } else if (IsOtherScript(text[i]) && At(text, i + 1, IsLetter)) {
-      ++i;  // a letter of another script inside a word
+    } else if (const std::size_t after = AfterOtherScript(text, i); At(text, after, IsLetter)) {
+      i = after;  // a letter of another script inside a word
     } else {
       break;
     }
