@@ -184,8 +184,11 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
 std::string HelpText() {
   std::string text =
       "Usage: votri [OPTION]...\n"
+      "  or:  votri say [OPTION]... [TEXT]...\n"
       "VOTRI, a talking conversation program: it learns statements and their\n"
       "responses, chats, and speaks its replies through an emulated sound card.\n"
+      "votri say speaks any text in its voice, or writes it to a WAVE file\n"
+      "(votri say --help tells how).\n"
       "\n"
       "Options (a value goes after a blank or an equals sign: --drive-c DIR or\n"
       "--drive-c=DIR):\n";

@@ -33,7 +33,8 @@ std::set<std::string> Lines(const std::string& text) {
 }
 
 // Every file the package should hold: the program, its voice bank, the manual, the
-// desktop entry and icon, the metadata, the copyright file and the changelog.
+// desktop entry and icon, the metadata, the copyright file and the changelog. The
+// letter-to-sound rules of data/ are compiled into the program instead.
 std::set<std::string> ExpectedFiles() {
   std::set<std::string> files = {
       "./usr/bin/votri",
@@ -45,7 +46,7 @@ std::set<std::string> ExpectedFiles() {
       "./usr/share/doc/votri/changelog.gz",
   };
   for (const auto& entry : fs::recursive_directory_iterator(kVoiceBank))
-    if (entry.is_regular_file())
+    if (entry.is_regular_file() && !entry.path().filename().string().starts_with("letter_rules"))
       files.insert("./usr/share/votri/" + fs::relative(entry.path(), kVoiceBank).string());
   return files;
 }

@@ -1,0 +1,197 @@
+// `votri say` as a user runs it: to a WAVE file or standard output, from its arguments or
+// line by line from a pipe, with the whole voice bank, and the outputs it cannot write.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "speech/letter_rules.h"
+#include "speech/speech.h"
+#include "speech/text_voice.h"
+#include "support/files.h"
+#include "support/run_program.h"
+#include "support/temp_drive.h"
+#include "support/voice_bank.h"
+
+namespace votri {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProgram;
+using testing::RunResult;
+using Names = std::vector<std::string>;
+
+Names operator+(Names a, const Names& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Names Repeated(const std::string& name, int times) { return Names(static_cast<std::size_t>(times), name); }
+
+class SayEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::PrepareDrive(drive.root(), testing::FileBytes(fs::path(VOTRI_SOURCE_DIR) /
+                                                           "data/compiler/Words.dat"));
+    fs::create_directory(temp());
+  }
+  // The command with the drive; its temporary files go to a folder of the test's own.
+  RunResult Say(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"say", "--drive-c", drive.root().string()});
+    return RunProgram(args, input, {"TMPDIR=" + temp().string()});
+  }
+  fs::path temp() const { return drive.root() / "tmp"; }
+  fs::path out() const { return drive.root() / "out.wav"; }
+
+  testing::TempDrive drive;
+  testing::VoiceBank bank;
+};
+
+TEST_F(SayEndToEnd, APhraseSaidToAFileIsWhatTheChatsCaptureHoldsForIt) {
+  const fs::path chat = drive.root() / "chat.wav";
+  const RunResult program =
+      RunProgram({"--drive-c", drive.root().string(), "--console", "stream", "--audio", "none",
+                  "--audio-out", chat.string()},
+                 "stop\ntell me about pizza\nexit\n");
+  ASSERT_EQ(program.status, 0) << program.err;
+  const std::string captured = testing::FileBytes(chat);
+  ASSERT_TRUE(testing::SameSound(testing::CaptureData(chat),
+                                 testing::SoundData(bank.SoundFiles(
+                                     "PIZZA IS TASTIEST WITH NO TOPPINGS"))));
+
+  RunResult r = Say({"-o", out().string(), "Pizza is", "tastiest with NO toppings"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_EQ(testing::FileBytes(out()), captured);
+  r = Say({"-o", "-", "pizza is tastiest with no toppings"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, captured);
+  EXPECT_TRUE(fs::is_empty(temp()));
+}
+
+// Each line is said as it comes, a long pause between lines; CR LF line ends and an
+// unfinished last line are lines too.
+TEST_F(SayEndToEnd, TheLinesOfStandardInputAreSaidWithALongPauseBetween) {
+  const Names longPause = Repeated("c0.wav", TextVoice::kLongPauseWords);
+  const std::string expected = testing::SoundData(
+      bank.SoundFiles("ONE TWO") + longPause + bank.SoundFiles("THREE") + longPause +
+      bank.SoundFiles("FOUR"));
+  const RunResult r = Say({"-o", out().string()}, "one two\n\nthree\r\nfour");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(testing::SameSound(testing::CaptureData(out()), expected));
+}
+
+TEST_F(SayEndToEnd, AnUnknownWordIsSpeltByTheRulesWithNoDialogue) {
+  const std::string taught = drive.Read("compiler/SPKFILES/Words.dat");
+  ASSERT_EQ(taught.find("\r\nGLORBIX,"), std::string::npos);
+  Names files;
+  for (char code : SpellByRules("GLORBIX")) files.push_back(SoundFileName(code));
+  const RunResult r = Say({"-o", out().string(), "Glorbix"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(testing::SameSound(testing::CaptureData(out()),
+                                 testing::SoundData(files + Names{"c0.wav"})));
+  EXPECT_EQ(drive.Read("compiler/SPKFILES/Words.dat"), taught);
+}
+
+TEST_F(SayEndToEnd, ATaughtWordIsSaidAsTaught) {
+  drive.Write("compiler/Words.dat", "GLORBIX,zOrk\r\n[LONGPAUSE],0\r\n");
+  const RunResult r = Say({"-o", out().string(), "glorbix"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(testing::SameSound(testing::CaptureData(out()),
+                                 testing::SoundData({"z.wav", "cO.wav", "r.wav", "k.wav", "c0.wav"})));
+}
+
+TEST_F(SayEndToEnd, RateWritesSixteenBitsResampled) {
+  ASSERT_EQ(Say({"-o", out().string(), "hello world"}).status, 0);
+  const std::string eight = testing::FileBytes(out());
+  const RunResult r = Say({"-o", out().string(), "--rate=44100", "hello world"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string sixteen = testing::FileBytes(out());
+  auto field = [](const std::string& wave, std::size_t at, int size) {
+    unsigned value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(wave[at + static_cast<std::size_t>(i)]);
+    return value;
+  };
+  EXPECT_EQ(field(sixteen, 24, 4), 44100u);
+  EXPECT_EQ(field(sixteen, 34, 2), 16u);
+  EXPECT_EQ(field(sixteen, 40, 4), sixteen.size() - 44);
+  const double frames = (eight.size() - 44) * 44100.0 / field(eight, 24, 4);
+  EXPECT_NEAR((sixteen.size() - 44) / 2.0, frames, 2.0);
+}
+
+// One line naming the file and why, status 1, and nothing left behind: neither under the
+// name nor beside it nor in the temporary folder.
+TEST_F(SayEndToEnd, AnOutputThatCannotBeWrittenIsNamedAndLeavesNothing) {
+  drive.Write("plain", "x");
+  fs::create_directories(drive.root() / "folder" / "inside");
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {(drive.root() / "missing" / "x.wav").string(), "No such file or directory"},
+      {(drive.root() / "plain" / "x.wav").string(), "Not a directory"},
+      {(drive.root() / "folder").string(), "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Say({"-o", c.path, "hello"});
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_EQ(r.err, "votri say: cannot write '" + c.path + "': " + c.why + "\n");
+    EXPECT_TRUE(fs::is_empty(temp())) << c.path;
+  }
+  EXPECT_EQ(drive.Names(), (std::vector<std::string>{"compiler", "folder", "plain", "tmp"}));
+  EXPECT_EQ(drive.Names("folder"), std::vector<std::string>{"inside"});
+}
+
+// A 16 KiB tmpfs in the place of a folder, removed with the test.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& folder) : folder_(folder) {
+    fs::create_directories(folder);
+    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(SayEndToEnd, AFullDiskLeavesNoHalfWrittenFile) {
+  const fs::path full = drive.root() / "full";
+  SmallDisk disk(full);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  const fs::path target = full / "out.wav";
+  const RunResult r = Say({"-o", target.string(), "one two three four five six seven eight nine ten"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "votri say: cannot write '" + target.string() + "': No space left on device\n");
+  EXPECT_TRUE(fs::is_empty(full));
+  EXPECT_TRUE(fs::is_empty(temp()));
+}
+
+TEST_F(SayEndToEnd, HelpAndWrongArguments) {
+  RunResult r = RunProgram({"say", "--help"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("Usage: votri say [OPTION]... [TEXT]...\n")) << r.out;
+  r = RunProgram({"--help"}, "");
+  EXPECT_NE(r.out.find("votri say"), std::string::npos) << r.out;
+  const std::vector<std::string> wrong[] = {
+      {"say", "--rate=44100", "hi"}, {"say", "--rate=12", "-o", "x.wav"},
+      {"say", "--audio=loud"},       {"say", "--bogus"},
+      {"say", "-o"}};
+  for (const auto& args : wrong) {
+    r = RunProgram(args, "");
+    EXPECT_EQ(r.status, 2) << args[1];
+    EXPECT_TRUE(r.err.starts_with("votri say: ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nTry 'votri say --help' for more information.\n")) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace votri
