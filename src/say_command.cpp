@@ -12,6 +12,7 @@
 #include "host/pc/make_pc.h"
 #include "host/say_options.h"
 #include "host/say_output.h"
+#include "host/screen/poll_wait.h"
 #include "host/screen/stream_console.h"
 #include "runtime/console.h"
 #include "runtime/dos.h"
@@ -117,7 +118,7 @@ class SayHost {
 
  private:
   SignalWatch signals_;
-  HostWait wait_{signals_};
+  PollWait wait_{signals_};
   Drive drive_;
   Screen screen_;
   StreamConsole backend_;
