@@ -75,10 +75,11 @@ class Host {
   }
 
   // Closes every file, completes the capture and gives the terminal back. The status is the
-  // run's, unless giving the console back ends the program otherwise (its output failed).
+  // run's, unless giving the console back ends the program otherwise (its output failed),
+  // or a run that ended well lost its capture (a full disk).
   int Close(int status) {
     drive_.CloseAll();
-    pc_->Finish();
+    if (!pc_->Finish() && status == kExitNormal) status = kExitFatal;
     try {
       backend_->Restore();
     } catch (const Interruption& end) {
@@ -117,6 +118,9 @@ int RunGuarded(const std::function<int()>& run) {
   try {
     return run();
   } catch (const BadDriveOption& e) {
+    std::cerr << "votri: " << e.what() << "\n";
+    return kExitUsage;
+  } catch (const BadCaptureFile& e) {
     std::cerr << "votri: " << e.what() << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {

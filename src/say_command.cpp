@@ -102,10 +102,10 @@ class SayHost {
   }
 
   // Completes the capture and closes the files; the status is the run's unless the
-  // console's output failed.
+  // console's output failed, or the capture could not be written whole.
   int Close(int status) {
     drive_.CloseAll();
-    pc_->Finish();
+    if (!pc_->Finish() && status == kExitNormal) status = kExitFatal;
     try {
       backend_.Restore();
     } catch (const Interruption& end) {

@@ -1,6 +1,7 @@
 // The real program speaking through the emulated card into a capture file: each state of
 // BLASTER, bad sound files, and the capture completed however the program ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "support/run_program.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 #include "support/voice_bank.h"
 #include "support/words_file.h"
@@ -124,6 +126,52 @@ TEST_F(SoundEndToEnd, ABadSoundFileEndsTheProgramWithTheCaptureComplete) {
         << r.out;
     EXPECT_TRUE(testing::SameSound(Captured(), SoundData({"h.wav"})));
   }
+}
+
+// A capture that could never be completed is refused at the start, with one line and
+// status 2: a device, or a pipe, which would stop the program until someone reads it.
+TEST_F(SoundEndToEnd, ACaptureToAnythingButARegularFileIsRefusedAtOnce) {
+  testing::TempDrive temp;
+  testing::PrepareDrive(temp.root(), testing::SilentWords({}));
+  const std::string fifo = (temp.root() / "fifo.wav").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target : {std::string("/dev/full"), fifo}) {
+    SCOPED_TRACE(target);
+    std::vector<std::string> args = testing::StreamOptions(temp.root());
+    args.insert(args.end(), {"--audio-out", target});
+    const RunResult r = testing::RunProgram(args, "hi\n", {}, 10);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "votri: --audio-out '" + target + "': not a regular file\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// A capture that fills its disk ends a run that went well with status 1 and one line, and
+// its header counts the sound bytes the file kept.
+TEST_F(SoundEndToEnd, ACaptureOnAFullDiskEndsWithStatusOneAndAHeaderThatFits) {
+  testing::TempDrive temp;
+  testing::SmallDisk disk(temp.root());  // one page: the header and a little sound
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  drive = std::make_unique<testing::TempDrive>();
+  testing::PrepareDrive(drive->root(),
+                        testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
+                                              "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
+                            "HI,hIhIhI\r\n");
+  const auto capture = temp.root() / "full.wav";
+  std::vector<std::string> args = testing::StreamOptions(drive->root());
+  args.insert(args.end(), {"--audio-out", capture.string()});
+  const RunResult r = testing::RunProgram(args, "hi\n", {}, 20);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "votri: the sound capture " + capture.string() +
+                       " could not be written: No space left on device\n");
+  const std::string wave = testing::FileBytes(capture);
+  ASSERT_GT(wave.size(), 44u);  // the header, whole
+  std::uint32_t data = 0;
+  for (int i = 43; i >= 40; --i) data = data << 8 | static_cast<std::uint8_t>(wave.at(i));
+  EXPECT_EQ(data, wave.size() - 44);
+  const std::string whole = SoundData({"h.wav", "cI.wav", "h.wav", "cI.wav", "h.wav", "cI.wav"});
+  EXPECT_LT(data, whole.size());
+  EXPECT_TRUE(testing::SameSound(testing::CaptureData(capture), whole.substr(0, data)));
 }
 
 // A SIGTERM that comes while a long sound plays on a device ends the program there, with

@@ -1,7 +1,6 @@
 // The real program speaking: teaching a word and hearing it, every built-in phrase with
 // the project's voice bank, and a word list it cannot start with.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <algorithm>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "chat/reply_rules.h"
 #include "support/help_pages.h"
 #include "support/run_program.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 #include "support/teaching_screen.h"
 #include "support/voice_bank.h"
@@ -101,27 +101,11 @@ TEST_F(TeachingEndToEnd, TaughtWordIsSavedAndSpokenWhenRecalled) {
                                                        AfterStatement() + zork + Names{"c0.wav"})));
 }
 
-// A one-page tmpfs in the place of the taught-words folder, removed with the test.
-class SmallDisk {
- public:
-  explicit SmallDisk(const std::filesystem::path& folder) : folder_(folder) {
-    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::filesystem::path folder_;
-  bool mounted_ = false;
-};
-
 // With 6 bytes left on the disk the taught word does not fit: the error is reported as
 // before, and the file holds what it held, so that it reads as before, run after run.
 TEST_F(TeachingEndToEnd, AWordThatDoesNotFitLeavesTheTaughtWordsFileAsItWas) {
   const std::filesystem::path folder = drive.root() / "compiler" / "SPKFILES";
-  SmallDisk disk(folder);
+  testing::SmallDisk disk(folder);  // one page
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   std::string words = kWords;
   words += "PAD" + std::string(4096 - 6 - words.size() - 7, 'D') + ",0\r\n";

@@ -47,11 +47,11 @@ void Pc::WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes)
   memory_.Write(address, bytes);
 }
 
-void Pc::Finish() {
-  if (finished_) return;
+bool Pc::Finish() {
+  if (finished_) return true;
   finished_ = true;
   output_->Drain();
-  if (capture_) capture_->Finish();
+  return !capture_ || capture_->Finish();
 }
 
 }  // namespace votri

@@ -45,9 +45,10 @@ class Pc : public PortIo {
   std::uint64_t SoundPlayed() const { return output_->FramesPlayed(); }
   std::uint64_t SoundHeard() const { return output_->FramesHeard(); }
 
-  // Lets what was played be heard to its end and completes the capture file. Called by
-  // the destructor; only the first call does anything.
-  void Finish();
+  // Lets what was played be heard to its end and completes the capture file; false when
+  // the capture could not be written whole (one line on stderr has said so). Called by the
+  // destructor; only the first call does anything.
+  bool Finish();
 
  private:
   std::uint8_t Read(std::uint16_t port);

@@ -1,9 +1,14 @@
 #include "host/pc/wave_capture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <iostream>
-#include <stdexcept>
+#include <utility>
 
 namespace votri {
 namespace {
@@ -18,21 +23,61 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// Opens without waiting (a FIFO nobody reads) and keeps only a regular file, emptied.
+int OpenRegular(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == ENXIO || errno == EISDIR)) {
+    throw BadCaptureFile("--audio-out " + Quoted(path) + ": not a regular file");
+  }
+  if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    throw BadCaptureFile("--audio-out " + Quoted(path) + ": not a regular file");
+  }
+  if (ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    close(fd);
+    throw std::runtime_error("cannot create " + path + ": " + std::strerror(error));
+  }
+  return fd;
+}
+
 }  // namespace
 
 WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit)
-    : path_(path), file_(path, std::ios::binary | std::ios::trunc), dataLimit_(dataLimit) {
-  if (!file_) {
-    throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    : path_(path), fd_(OpenRegular(path)), dataLimit_(dataLimit) {
+  if (!WriteAll(std::string(kHeaderBytes, '\0').data(), kHeaderBytes, 0)) {
+    close(std::exchange(fd_, -1));
+    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error_));
   }
-  file_.write(std::string(kHeaderBytes, '\0').data(), kHeaderBytes);
 }
 
 WaveCapture::~WaveCapture() { Finish(); }
 
+// Writes every byte at the offset, repeating short writes; false, with error_ set, when the
+// file takes no more.
+bool WaveCapture::WriteAll(const void* bytes, std::size_t count, std::int64_t offset) {
+  const char* next = static_cast<const char*>(bytes);
+  while (count > 0) {
+    const ssize_t written = pwrite(fd_, next, count, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (error_ == 0) error_ = written == 0 ? EIO : errno;
+      return false;
+    }
+    next += written;
+    offset += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
                             int channels) {
-  if (!file_.is_open() || dataBytes_ == dataLimit_) return;
+  if (fd_ < 0 || error_ != 0 || dataBytes_ == dataLimit_) return;
   if (bytes.size() >= dataLimit_ - dataBytes_) {
     bytes = bytes.first(dataLimit_ - dataBytes_);
     std::cerr << "votri: the sound capture " << path_
@@ -42,19 +87,34 @@ void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRa
     sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
     channels_ = channels;
   }
-  file_.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+  if (WriteAll(bytes.data(), bytes.size(), kHeaderBytes + dataBytes_)) {
+    dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+  }
 }
 
-void WaveCapture::Finish() {
-  if (!file_.is_open()) return;
-  if (dataBytes_ % 2 != 0) file_.put('\0');  // chunks are padded to an even length
-  WriteHeader();
-  file_.close();
-  if (file_.fail()) {
-    std::cerr << "votri: the sound capture " << path_ << " could not be written\n";
+// After a failed write the file keeps the whole stereo frames written before it, an even
+// count, so that no pad byte is needed; the bytes of the failed write are cut off.
+void WaveCapture::KeepWholeFrames() {
+  dataBytes_ -= dataBytes_ % 2;
+  if (ftruncate(fd_, static_cast<off_t>(kHeaderBytes + dataBytes_)) != 0 && error_ == 0) {
+    error_ = errno;
   }
+}
+
+bool WaveCapture::Finish() {
+  if (fd_ < 0) return true;
+  if (error_ == 0 && dataBytes_ % 2 != 0) {
+    const char pad = '\0';  // chunks are padded to an even length
+    WriteAll(&pad, 1, kHeaderBytes + dataBytes_);
+  }
+  if (error_ != 0) KeepWholeFrames();
+  WriteHeader();
+  if (fsync(fd_) != 0 && errno != EINVAL && error_ == 0) error_ = errno;
+  if (close(std::exchange(fd_, -1)) != 0 && error_ == 0) error_ = errno;
+  if (error_ == 0) return true;
+  std::cerr << "votri: the sound capture " << path_
+            << " could not be written: " << std::strerror(error_) << "\n";
+  return false;
 }
 
 std::string WaveFileHeader(std::uint32_t rate, int channels, int bitsPerSample,
@@ -81,8 +141,7 @@ void WaveCapture::WriteHeader() {
   const int channels = channels_ == 0 ? 1 : channels_;
   const std::uint32_t rate = channels_ == 0 ? kIdleRate : sampleRate_;
   const std::string header = WaveFileHeader(rate, channels, 8, dataBytes_);
-  file_.seekp(0);
-  file_.write(header.data(), static_cast<std::streamsize>(header.size()));
+  WriteAll(header.data(), header.size(), 0);
 }
 
 }  // namespace votri

@@ -2,9 +2,9 @@
 // A RIFF WAVE file of every byte the card takes by DMA, unchanged: 8-bit unsigned, at the
 // rate and channel count of the first samples. The header is written when the capture is
 // finished, explicitly or when it is destroyed, so that it is complete however the
-// program ends.
+// program ends; it always counts the bytes the file holds, also after a failed write.
 #include <cstdint>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "host/pc/sound_output.h"
@@ -19,25 +19,39 @@ inline constexpr std::uint32_t kWaveDataLimit = 0xFFFFFFFFu - 36 - 1;
 std::string WaveFileHeader(std::uint32_t rate, int channels, int bitsPerSample,
                            std::uint32_t dataBytes);
 
+// A capture named that is no regular file (a pipe, a device, a folder): a wrong argument,
+// refused before anything is written, since its header could never be completed.
+struct BadCaptureFile : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class WaveCapture : public DmaListener {
  public:
-  // Throws std::runtime_error when the file cannot be created. Once dataLimit bytes are
-  // kept, one line on stderr says so and later samples are dropped.
+  // Throws BadCaptureFile for anything but a regular file, std::runtime_error when the file
+  // cannot be created or its header written. Once dataLimit bytes are kept, one line on
+  // stderr says so and later samples are dropped.
   explicit WaveCapture(const std::string& path, std::uint32_t dataLimit = kWaveDataLimit);
   ~WaveCapture() override;
   WaveCapture(const WaveCapture&) = delete;
   WaveCapture& operator=(const WaveCapture&) = delete;
 
+  // A write that fails (a full disk) ends the capture: later samples are dropped, and
+  // Finish says so.
   void OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
                  int channels) override;
-  // Completes the header and closes the file; samples after this are not kept.
-  void Finish();
+  // Completes the header and closes the file; samples after this are not kept. When the
+  // capture could not be written whole, one line on stderr says so, and false is returned
+  // (by this call; later calls return true).
+  bool Finish();
 
  private:
+  bool WriteAll(const void* bytes, std::size_t count, std::int64_t offset);
+  void KeepWholeFrames();
   void WriteHeader();
 
   std::string path_;
-  std::ofstream file_;
+  int fd_ = -1;
+  int error_ = 0;  // the errno of the first failure
   std::uint32_t dataLimit_;
   std::uint32_t dataBytes_ = 0;
   std::uint32_t sampleRate_ = 0;

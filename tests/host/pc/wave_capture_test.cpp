@@ -1,9 +1,13 @@
 #include "host/pc/wave_capture.h"
 #include "support/files.h"
+#include "support/small_disk.h"
+#include "support/temp_drive.h"
 #include "support/wave_file.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +83,62 @@ TEST(WaveCaptureTest, StopsAtTheLimitWithACorrectHeaderAndOneLine) {
 
 TEST(WaveCaptureTest, AFileThatCannotBeCreatedIsAnError) {
   EXPECT_THROW(WaveCapture("/nonexistent-dir/x.wav"), std::runtime_error);
+}
+
+// A pipe (read or not), a device or a folder could never get its header: each is refused
+// at once, without waiting for a reader and without writing a byte.
+TEST(WaveCaptureTest, RefusesAnythingButARegularFile) {
+  testing::TempDrive temp;
+  const std::string fifo = (temp.root() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const bool read : {false, true}) {
+    SCOPED_TRACE(read ? "a FIFO with a reader" : "a FIFO nobody reads");
+    const int reader = read ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    EXPECT_THROW(WaveCapture{fifo}, BadCaptureFile);
+    if (reader >= 0) {
+      char byte;
+      EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing written, and the writer is gone
+      close(reader);
+    }
+  }
+  for (const std::string& other : {std::string("/dev/full"), std::string("/dev/null"), temp.root().string()}) {
+    SCOPED_TRACE(other);
+    EXPECT_THROW(WaveCapture{other}, BadCaptureFile);
+  }
+}
+
+// On a full disk the capture keeps what fitted, whole frames of it, under a header that
+// counts exactly those bytes; Finish says once that it failed. Also when the header itself
+// does not fit.
+TEST(WaveCaptureTest, AFullDiskKeepsAHeaderThatCountsWhatFitted) {
+  testing::TempDrive temp;
+  testing::SmallDisk disk(temp.root(), "8k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  for (const int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    const auto path = temp.root() / "full.wav";
+    ::testing::internal::CaptureStderr();
+    {
+      WaveCapture capture(path.string());
+      for (int i = 0; i < 10; ++i) capture.OnSamples(std::vector<std::uint8_t>(1001, 7), 22050, channels);
+      EXPECT_FALSE(capture.Finish());
+      EXPECT_TRUE(capture.Finish());
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("could not be written: No space left on device"), std::string::npos) << err;
+    const std::string file = testing::FileBytes(path);
+    ASSERT_GT(file.size(), 44u);
+    const std::uint32_t data = static_cast<std::uint32_t>(file.size() - 44);
+    EXPECT_LT(data, 10'010u);
+    EXPECT_EQ(data % 2, 0u);
+    EXPECT_EQ(file.substr(0, 44), Header(36 + data, channels, 22050, data));
+    EXPECT_EQ(file.substr(44), std::string(data, '\x07'));
+    std::filesystem::remove(path);
+  }
+  const auto filler = temp.root() / "filler";
+  std::ofstream(filler, std::ios::binary) << std::string(8192, 'x');
+  EXPECT_THROW(WaveCapture((temp.root() / "none.wav").string()), std::runtime_error);
 }
 
 }  // namespace
