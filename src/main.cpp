@@ -69,6 +69,8 @@ class Host {
     });
     try {
       program.Run();
+    } catch (const ProgramFault&) {
+      throw;  // said once the terminal is given back
     } catch (const Interruption& end) {
       return end.exitStatus();
     }

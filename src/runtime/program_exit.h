@@ -4,6 +4,8 @@
 // rest in one place, so that files are closed, the sound capture is completed and the
 // terminal is restored on every way out.
 
+#include <stdexcept>
+
 namespace votri {
 
 // Exit statuses of the host.
@@ -28,6 +30,14 @@ struct ProgramExit : Interruption {
 // The input has ended (the stream's end of file, a hang-up): the program ends normally.
 struct InputEnded : Interruption {
   int exitStatus() const override { return kExitNormal; }
+};
+
+// Something no DOS error stands for stops the program (a word list too large to hold, a
+// record asked for that is not there): main gives the terminal back, says why on stderr and
+// ends the program as after a fatal error.
+struct ProgramFault : std::runtime_error, Interruption {
+  using std::runtime_error::runtime_error;
+  int exitStatus() const override { return kExitFatal; }
 };
 
 // Thrown by the error handler to abandon everything running and continue at the chat

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 #include <functional>
-#include <stdexcept>
 
 #include "runtime/dos.h"
+#include "runtime/program_exit.h"
 #include "runtime/text_case.h"
 
 namespace votri {
@@ -44,7 +44,7 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 // A record starts only where it has all the room it may need in its block.
 inline std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   if (used_ + kRecordRoom > kBlockSize) {
-    if (blocks_.size() == kMostBlocks) throw std::length_error("the word list is too large");
+    if (blocks_.size() == kMostBlocks) throw ProgramFault("the word list is too large");
     blocks_.push_back(supply_ ? supply_->Take()
                               : std::make_unique_for_overwrite<char[]>(kBlockSize));
     used_ = 0;
@@ -215,7 +215,7 @@ std::uint32_t WordList::HashOf(const char* bytes, std::size_t size) {
 }
 
 std::uint32_t WordList::StartOf(int record) const {
-  if (record < 1 || record > contents_->records) throw std::out_of_range("no such record");
+  if (record < 1 || record > contents_->records) throw ProgramFault("no such record");
   const Contents& c = *contents_;
   std::uint32_t start = c.marks[static_cast<std::size_t>((record - 1) / kRecordsPerMark)];
   for (int i = (record - 1) % kRecordsPerMark; i > 0; --i) start = c.texts.After(start);

@@ -2,11 +2,11 @@
 #include "speech/word_list.h"
 
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "runtime/program_exit.h"
 #include "support/memory_dos.h"
 #include "speech_fixture.h"
 
@@ -174,8 +174,8 @@ TEST(WordListTest, EveryRecordOfALongListReadsBackAndIsFound) {
     ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? i : -1) << i;
   }
   EXPECT_EQ(list.Word(kCount + 1), "END OF LIST");
-  EXPECT_THROW(list.Word(kCount + 2), std::out_of_range);
-  EXPECT_THROW(list.Codes(0), std::out_of_range);
+  EXPECT_THROW(list.Word(kCount + 2), ProgramFault);
+  EXPECT_THROW(list.Codes(0), ProgramFault);
 }
 
 // Random lists with repeated words, blanks and END OF LIST entries: the index must give
