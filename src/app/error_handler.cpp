@@ -32,10 +32,9 @@ void ProgramErrorHandler::HandleError(int number) {
 
 void ProgramErrorHandler::ReportFileError() {
   console_.PrintText("A file you wanted to process, ");
-  console_.PrintLine(file_.name);
+  console_.PrintLine(fileName_);
   speaker_.Speak("FILE ERROR");
   console_.PrintLine("Could not be found/created.");
-  file_.ok = false;
   console_.PressAnyKey();
 }
 

@@ -16,7 +16,7 @@ Program::Program(Console& console, Dos& dos, WavePlayer& player,
       getBlasterPort_(std::move(getBlasterPort)),
       speech_(console, dos, player),
       files_(table_, console, speech_, dos, trap_),
-      handler_(console, dos, speech_, files_.state()),
+      handler_(console, dos, speech_, files_.fileName()),
       trap_(console, handler_),
       menu_(console, speech_, table_, files_, trap_),
       chat_(console, speech_, trap_, dos, [&console, this] { ShowHelp(console, speech_); }) {}

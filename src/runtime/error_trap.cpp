@@ -21,9 +21,10 @@ class HandlingScope {
 
 }  // namespace
 
-void ErrorTrap::Step(const std::function<void()>& step, std::string_view where) {
+StepResult ErrorTrap::Step(const std::function<void()>& step, std::string_view where) {
   try {
     step();
+    return StepResult::kDone;
   } catch (const DosError& error) {
     // An error while the handler runs is not handled again.
     if (handling_) console_.FatalStop(DosErrorMessage(error.number()), "ErrorHandler", kExitFatal);
@@ -34,6 +35,7 @@ void ErrorTrap::Step(const std::function<void()>& step, std::string_view where) 
     } catch (const DosError& inner) {
       console_.FatalStop(DosErrorMessage(inner.number()), "ErrorHandler", kExitFatal);
     }
+    return StepResult::kErrorHandled;
   }
 }
 

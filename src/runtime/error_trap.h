@@ -18,6 +18,10 @@ class ErrorHandler {
   virtual void HandleError(int number) = 0;
 };
 
+// What became of a step: it ran to its end, or it failed and the handler took the error
+// (the flow goes on with the next step).
+enum class StepResult { kDone, kErrorHandled };
+
 class ErrorTrap {
  public:
   ErrorTrap(Console& console, ErrorHandler& handler) : console_(console), handler_(handler) {}
@@ -27,7 +31,7 @@ class ErrorTrap {
   bool armed() const { return armed_; }
 
   // Runs one step of the flow; where names the step in the stop message.
-  void Step(const std::function<void()>& step, std::string_view where = {});
+  StepResult Step(const std::function<void()>& step, std::string_view where = {});
 
  private:
   Console& console_;

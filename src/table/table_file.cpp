@@ -24,19 +24,20 @@ TableFile::TableFile(ResponseTable& table, Console& console, Speaker& speaker, D
 
 void TableFile::SaveTable() {
   trap_.Arm();
-  state_.name = TablePath(console_.AskLine("Name of file to save data to:"));
+  fileName_ = TablePath(console_.AskLine("Name of file to save data to:"));
   trap_.Step([&] { speaker_.Speak("SAVEING DATA"); });
-  state_.ok = true;
-  trap_.Step([&] { dos_.Open(kChannel, state_.name, FileMode::Output); });
-  if (state_.ok) WriteEntries();
+  if (trap_.Step([&] { dos_.Open(kChannel, fileName_, FileMode::Output); }) == StepResult::kDone) {
+    WriteEntries();
+  }
   trap_.Disarm();
 }
 
-// A line that failed to be written clears fileOk; the new file is then dropped and the
-// old one stays, so that no file with missing lines takes its place. Each field is written
+// When a line fails to be written the new file is dropped and the old one stays, so that no
+// file with missing lines takes its place. Each field is written
 // so that LOAD reads it back as it is; an entry that cannot be is left out, and said so,
 // rather than shift every later field of the file.
 void TableFile::WriteEntries() {
+  bool complete = true;
   for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
     if (!table_.IsUsed(slot)) continue;
     const Slot& entry = table_.at(slot);
@@ -47,10 +48,11 @@ void TableFile::WriteEntries() {
       console_.PrintLine(entry.input);
       continue;
     }
-    trap_.Step([&] { dos_.Write(kChannel, *input + "," + *response + "\r\n"); });
+    const auto line = [&] { dos_.Write(kChannel, *input + "," + *response + "\r\n"); };
+    if (trap_.Step(line) != StepResult::kDone) complete = false;
   }
   trap_.Step([&] {
-    if (state_.ok) {
+    if (complete) {
       dos_.Close(kChannel);
     } else {
       dos_.Discard(kChannel);
@@ -65,11 +67,9 @@ void TableFile::LoadTable() {
     NoSpaceNotice();
     return;
   }
-  state_.name = TablePath(console_.AskLine("Name of file to load:"));
+  fileName_ = TablePath(console_.AskLine("Name of file to load:"));
   trap_.Arm();
-  state_.ok = true;
-  trap_.Step([&] { dos_.Open(kChannel, state_.name, FileMode::Input); });
-  if (state_.ok) {
+  if (trap_.Step([&] { dos_.Open(kChannel, fileName_, FileMode::Input); }) == StepResult::kDone) {
     ReadEntries();
     trap_.Step([&] { dos_.Close(kChannel); });
   }

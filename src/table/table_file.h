@@ -13,13 +13,6 @@ class ErrorTrap;
 class ResponseTable;
 class Speaker;
 
-// The file the last SAVE or LOAD named, and whether it could be processed; the error
-// handler reports the name and clears the flag.
-struct TableFileState {
-  std::string name;
-  bool ok = true;
-};
-
 class TableFile {
  public:
   TableFile(ResponseTable& table, Console& console, Speaker& speaker, Dos& dos, ErrorTrap& trap);
@@ -39,7 +32,8 @@ class TableFile {
   std::int16_t freeCount() const { return freeCount_; }
   std::int16_t emptyCount() const { return emptyCount_; }
 
-  TableFileState& state() { return state_; }
+  // The file the last SAVE or LOAD named; the error handler reports it.
+  const std::string& fileName() const { return fileName_; }
 
  private:
   void WriteEntries();
@@ -55,7 +49,7 @@ class TableFile {
   Speaker& speaker_;
   Dos& dos_;
   ErrorTrap& trap_;
-  TableFileState state_;
+  std::string fileName_;
   std::optional<std::string> lastInput_;
   std::int16_t freeCount_ = 0;
   std::int16_t emptyCount_ = 0;

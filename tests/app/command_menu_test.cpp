@@ -46,7 +46,7 @@ class CommandMenuTest : public ::testing::Test {
   testing::MemoryDos dos;
   ResponseTable table;
   TableFile files{table, f.console, speaker, dos, trap};
-  ProgramErrorHandler handler{f.console, dos, speaker, files.state()};
+  ProgramErrorHandler handler{f.console, dos, speaker, files.fileName()};
   ErrorTrap trap{f.console, handler};
   CommandMenu menu{f.console, speaker, table, files, trap};
 };

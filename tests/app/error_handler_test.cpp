@@ -45,7 +45,7 @@ struct TrapRig : ConsoleFixture {
 
   MemoryDos dos;
   FailingSpeaker speaker;
-  TableFileState tableFile{kPath};
+  const std::string tableFile = kPath;
   ProgramErrorHandler handler{console, dos, speaker, tableFile};
   ErrorTrap trap{console, handler};
 };
@@ -72,10 +72,9 @@ TEST_F(ErrorTrapTest, ArmedFileErrorIsReportedAndTheFlowContinues) {
     f.trap.Arm();
     f.keys.Type("k");
     bool nextStepRan = false;
-    f.trap.Step(f.Fails(number));
-    f.trap.Step([&] { nextStepRan = true; });
+    EXPECT_EQ(f.trap.Step(f.Fails(number)), StepResult::kErrorHandled);
+    EXPECT_EQ(f.trap.Step([&] { nextStepRan = true; }), StepResult::kDone);
     EXPECT_TRUE(nextStepRan);
-    EXPECT_FALSE(f.tableFile.ok);
     EXPECT_TRUE(f.trap.armed());
     EXPECT_TRUE(f.keys.empty());
     EXPECT_EQ(f.recorder.text,
@@ -106,7 +105,6 @@ TEST_F(ErrorTrapTest, ArmedOtherErrorIsReportedAndAbandoned) {
     EXPECT_EQ(f.recorder.text,
               "ErrorHandler Says....\n" + c.report + "\nPress any key to quit....\n");
     EXPECT_EQ(f.speaker.phrases, (std::vector<std::string>{c.spoken, "GOOD BYE"}));
-    EXPECT_TRUE(f.tableFile.ok);
     EXPECT_TRUE(f.trap.armed());  // an abandoned command never disarms
   }
 }

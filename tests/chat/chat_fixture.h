@@ -77,7 +77,7 @@ class ChatTest : public ::testing::Test {
   ConsoleFixture f;
   FaultySpeaker speaker;
   MemoryDos dos;
-  TableFileState tableFile;
+  const std::string tableFile;
   ProgramErrorHandler handler{f.console, dos, speaker, tableFile};
   ErrorTrap trap{f.console, handler};
   ChatLoop chat{f.console, speaker, trap, dos, [this] { ShowHelp(f.console, speaker); }};

@@ -49,7 +49,7 @@ struct LoadRig {
   testing::RecordingSpeaker speaker;
   testing::MemoryDos dos;
   TableFile file{table, console, speaker, dos, trap};
-  ProgramErrorHandler handler{console, dos, speaker, file.state()};
+  ProgramErrorHandler handler{console, dos, speaker, file.fileName()};
   ErrorTrap trap{console, handler};
 };
 

@@ -109,7 +109,7 @@ TEST_F(TableFileDriveTest, TypedNamesStayInsideTheDrive) {
   keys.TypeLine("..\\..\\..\\..\\etc\\passwd");
   keys.Type("k");
   file.SaveTable();
-  EXPECT_EQ(file.state().name, "c:\\compiler\\..\\..\\..\\..\\etc\\passwd.dat");
+  EXPECT_EQ(file.fileName(), "c:\\compiler\\..\\..\\..\\..\\etc\\passwd.dat");
   EXPECT_EQ(Count("Could not be found/created."), 1);
   EXPECT_FALSE(fs::exists(folder.root().parent_path() / "etc" / "passwd.dat"));
   EXPECT_FALSE(fs::exists("/etc/passwd.dat"));

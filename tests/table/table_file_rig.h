@@ -55,7 +55,7 @@ struct FileRig : TableFixture {
 
   DosType dos;
   TableFile file{table, console, speaker, dos, trap};
-  ProgramErrorHandler handler{console, dos, speaker, file.state()};
+  ProgramErrorHandler handler{console, dos, speaker, file.fileName()};
   ErrorTrap trap{console, handler};
   std::string command = "LOAD";
 };

@@ -48,7 +48,7 @@ TEST_F(TableFileTest, SaveWritesUsedSlotsInSlotOrderByteForByte) {
   EXPECT_EQ(speaker.phrases, std::vector<std::string>{"SAVEING DATA"});
   EXPECT_FALSE(trap.armed());
   EXPECT_FALSE(dos.IsOpen(kTableChannel));
-  EXPECT_EQ(file.state().name, kTalk);
+  EXPECT_EQ(file.fileName(), kTalk);
 }
 
 // A field that would not read back bare is written in double quotes; an entry with a field
@@ -84,7 +84,7 @@ TEST_F(TableFileTest, EmptyTableSavesAnEmptyFileAndEmptyNameMakesDotDat) {
   Save("talk");
   EXPECT_EQ(dos.File(kTalk), "");
   Save("");
-  EXPECT_EQ(file.state().name, "c:\\compiler\\.dat");
+  EXPECT_EQ(file.fileName(), "c:\\compiler\\.dat");
   EXPECT_EQ(dos.File("c:\\compiler\\.dat"), "");
 }
 
@@ -99,7 +99,6 @@ TEST_F(TableFileTest, SaveIntoAMissingFolderReportsAndWritesNothing) {
                          "A file you wanted to process, c:\\compiler\\talk.dat",
                          "Could not be found/created.", kPause}));
   EXPECT_EQ(speaker.phrases, (std::vector<std::string>{"SAVEING DATA", "FILE ERROR"}));
-  EXPECT_FALSE(file.state().ok);
   EXPECT_FALSE(trap.armed());
   EXPECT_FALSE(dos.IsOpen(kTableChannel));
 }
