@@ -68,17 +68,19 @@ class RecordingPage : public PageView {
   }
   void ShowText(const std::string& lines) override { texts.push_back(lines); }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
+  void ShowCaption(const std::string& line) override { captions.push_back(line); }
 
   std::vector<std::vector<std::uint8_t>> pictures;
   std::vector<std::string> texts;
   std::vector<std::string> notices;
+  std::vector<std::string> captions;
 };
 
 class WebConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override { console_.Attach(screen_); }
   void Type(std::string_view key, WebModifiers modifiers = {}) {
-    console_.OnPageKey(key, modifiers);
+    EXPECT_TRUE(console_.OnPageKey(key, modifiers)) << key;
   }
 
   SignalWatch signals_;
@@ -132,7 +134,7 @@ TEST_F(WebConsoleTest, PictureAndTextAreSentWhenTheyChange) {
 
 TEST_F(WebConsoleTest, KeysComeInOrderAndCtrlCBreaksAheadOfThem) {
   Type("a");
-  Type("Shift");  // no key
+  EXPECT_FALSE(console_.OnPageKey("Shift", {}));  // no key: the page leaves it to the browser
   Type("ArrowLeft");
   Type("c", {.ctrl = true});
   EXPECT_TRUE(console_.BreakRequested());
@@ -147,10 +149,15 @@ TEST_F(WebConsoleTest, KeysComeInOrderAndCtrlCBreaksAheadOfThem) {
   EXPECT_EQ(console_.PollKey(), "");
 }
 
-TEST_F(WebConsoleTest, NoticesGoToTheirOwnLine) {
+// Notices and captions go to lines of their own, never into the grid's text.
+TEST_F(WebConsoleTest, NoticesAndCaptionsStandOutsideTheGrid) {
   console_.Notify("no audio device; going on without sound");
+  console_.ShowCaption("HELLO THERE");
+  console_.ShowCaption("");
   EXPECT_EQ(page_.notices, std::vector<std::string>{"no audio device; going on without sound"});
-  EXPECT_TRUE(page_.texts.empty());
+  EXPECT_EQ(page_.captions, (std::vector<std::string>{"HELLO THERE", ""}));
+  console_.Present();
+  EXPECT_EQ(page_.texts, std::vector<std::string>{std::string(kRows, '\n')});
 }
 
 }  // namespace

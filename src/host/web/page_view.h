@@ -1,6 +1,6 @@
 #pragma once
 // What the web console shows on the page: the picture in the canvas, the grid as text for
-// screen readers, and the host's notices on a line of their own. The page itself is
+// screen readers, the captions, and the host's notices on a line of their own. The page itself is
 // JavaScript; the build for the browser implements this over it.
 #include <cstdint>
 #include <span>
@@ -17,6 +17,8 @@ class PageView {
   virtual void ShowText(const std::string& lines) = 0;
   // One line the host tells the user, outside the picture.
   virtual void ShowNotice(const std::string& text) = 0;
+  // The words being spoken, as they are heard; the empty text once they have gone.
+  virtual void ShowCaption(const std::string& line) = 0;
 };
 
 }  // namespace votri

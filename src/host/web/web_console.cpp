@@ -1,5 +1,11 @@
 #include "host/web/web_console.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
 #include "host/screen/picture.h"
 
 namespace votri {
@@ -19,7 +25,27 @@ void ToRgba(const std::vector<std::uint32_t>& frame, std::vector<std::uint8_t>& 
 
 }  // namespace
 
-WebConsole::WebConsole(PageView& page, HostWait& wait) : ConsoleBackend(wait), page_(page) {}
+WebConsole::WebConsole(PageView& page, PollWait& wait)
+    : ConsoleBackend(wait), page_(page), hostWait_(wait) {
+  // pipe and fcntl rather than pipe2, which emscripten lacks.
+  if (pipe(doorbell_) != 0 || fcntl(doorbell_[0], F_SETFL, O_NONBLOCK) != 0 ||
+      fcntl(doorbell_[1], F_SETFL, O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "key pipe");
+  }
+  doorbellSource_ = hostWait_.Watch(doorbell_[0], [this](bool) { EmptyDoorbell(); });
+}
+
+WebConsole::~WebConsole() {
+  hostWait_.SetWatched(doorbellSource_, false);
+  close(doorbell_[0]);
+  close(doorbell_[1]);
+}
+
+void WebConsole::EmptyDoorbell() {
+  char bytes[64];
+  while (read(doorbell_[0], bytes, sizeof bytes) > 0) {
+  }
+}
 
 void WebConsole::Notify(const std::string& text) { page_.ShowNotice(text); }
 
@@ -55,10 +81,13 @@ std::string WebConsole::GridText() const {
   return lines;
 }
 
-void WebConsole::OnPageKey(std::string_view key, WebModifiers modifiers) {
-  if (std::string pc = PcKeyForWebKey(key, modifiers, codePage_); !pc.empty()) {
-    QueueKey(std::move(pc));
-  }
+bool WebConsole::OnPageKey(std::string_view key, WebModifiers modifiers) {
+  std::string pc = PcKeyForWebKey(key, modifiers, codePage_);
+  if (pc.empty()) return false;
+  QueueKey(std::move(pc));
+  // A full pipe already wakes the wait: the byte may be dropped.
+  [[maybe_unused]] const auto rung = write(doorbell_[1], "k", 1);
+  return true;
 }
 
 }  // namespace votri
