@@ -4,11 +4,12 @@ namespace votri {
 
 Pc::Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
        std::unique_ptr<WaveCapture> capture,
-       std::function<void(SoundOutput::Clock::time_point)> wait)
+       std::function<void(SoundOutput::Clock::time_point)> wait, PortPacing pacing)
     : output_(std::move(output)),
       capture_(std::move(capture)),
       wait_(std::move(wait)),
-      card_(card, firstDma_, *output_, capture_.get()) {}
+      card_(card, firstDma_, *output_, capture_.get()),
+      pacing_(std::move(pacing)) {}
 
 Pc::~Pc() { Finish(); }
 

@@ -19,9 +19,11 @@ namespace votri {
 
 class Pc : public PortIo {
  public:
+  // The pacing sleeps as the bus would unless another is given.
   Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
      std::unique_ptr<WaveCapture> capture,
-     std::function<void(SoundOutput::Clock::time_point)> wait = {});
+     std::function<void(SoundOutput::Clock::time_point)> wait = {},
+     PortPacing pacing = PortPacing());
   ~Pc() override;
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;

@@ -250,6 +250,23 @@ TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
   }
 }
 
+// Reads that answer as the last one did, with no write between, are paced as on the bus,
+// which is what keeps the wait for a card that never answers its reset asleep; a write
+// between two reads ends the pace.
+TEST(PcPacingTest, UnchangingReadsArePacedUntilAWrite) {
+  int pauses = 0;
+  Pc pc(CardSettingFromBlaster("A240 D1"), std::make_unique<SilentOutput>(), nullptr, {},
+        PortPacing([&pauses](std::chrono::microseconds) { ++pauses; }));
+  constexpr int kReads = 10 * PortPacing::kReadsPerPause;
+  for (int i = 0; i < kReads; ++i) pc.In(0x22E);  // the reset's poll where no card is
+  EXPECT_EQ(pauses, 10);
+  for (int i = 0; i < kReads; ++i) {
+    pc.In(0x22E);
+    pc.Out(0x226, 0);
+  }
+  EXPECT_EQ(pauses, 10);
+}
+
 TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::vector<std::string> told;
