@@ -189,6 +189,43 @@ TEST_F(PlaybackTest, ABlockThatNeverEndsIsGivenUpSilently) {
   EXPECT_TRUE(Printed().empty());
 }
 
+// A keyboard on which a Ctrl+C comes when the test says.
+class BreakingKeyboard : public ScriptedKeyboard {
+ public:
+  bool BreakRequested() override { return std::exchange(asked, false); }
+  bool asked = false;
+};
+
+// A Ctrl+C that comes while a block plays breaks at the next status read: the rest of the
+// block, and the block after it, are never waited for.
+TEST(DmaWaitTest, ABreakDuringABlockIsTakenAtTheNextStatusRead) {
+  Screen screen;
+  BreakingKeyboard keys;
+  Console console{screen, keys};
+  TickingDos dos;
+  RecordingPorts ports;
+  SoundCard card{console, dos, ports};
+  dos.environment["BLASTER"] = "A220 I5 D1 T4";
+  card.SetSoundBase(card.GetBlasterPort());
+  WaveFile twoBlocks;
+  twoBlocks.samples.resize(SoundCard::kBlockSize + 1, '\x80');
+  dos.SetFile("a.wav", twoBlocks.Bytes());
+  int statusReads = 0;
+  ports.answers[0x08] = [&] {
+    if (++statusReads == 5) keys.asked = true;
+    return static_cast<std::uint8_t>(statusReads < 100 ? 0x00 : 0xFF);  // the block ends at read 100
+  };
+  int status = -1;
+  try {
+    card.PlayWave("a.wav");
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(status, kExitBreak);
+  EXPECT_EQ(statusReads, 5);
+  EXPECT_EQ(ports.memory.size(), 1u);
+}
+
 // The emulated PC with its card where the BLASTER given puts it, its sound heard nowhere
 // and captured where a path is given.
 std::unique_ptr<Pc> SilentPc(const char* blaster, const std::string& capture = "") {
