@@ -39,18 +39,21 @@ TEST(Manual, GroffFormatsItWithoutAWarning) {
   }
 }
 
-// Every option, short and long, and every variable that --help names is in the manual,
-// and the manual's version is the program's.
+// Every option, short and long, and every variable that --help and votri say --help name is
+// in the manual, and the manual's version is the program's.
 TEST(Manual, DescribesEverythingTheHelpNames) {
   const auto help = testing::RunProgram({"--help"}, "");
   ASSERT_EQ(help.status, 0);
+  const auto sayHelp = testing::RunProgram({"say", "--help"}, "");
+  ASSERT_EQ(sayHelp.status, 0);
   std::set<std::string> named;
   const std::regex option(R"((^|[ ,])(--?[A-Za-z][a-z-]*))");
   const std::regex variable(R"(\b(VOTRI_DRIVE_C|BLASTER|XDG_DATA_HOME)\b)");
-  for (const std::regex& pattern : {option, variable})
-    for (std::sregex_iterator it(help.out.begin(), help.out.end(), pattern), end; it != end; ++it)
-      named.insert((*it)[it->size() - 1]);
-  EXPECT_GE(named.size(), 9u);  // -h -V and four long options besides, three variables
+  for (const std::string& text : {help.out, sayHelp.out})
+    for (const std::regex& pattern : {option, variable})
+      for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        named.insert((*it)[it->size() - 1]);
+  EXPECT_GE(named.size(), 13u);  // -h -V -o, seven long options besides, three variables
   const std::string manual = ManualText();
   for (const std::string& name : named) EXPECT_NE(manual.find(name), std::string::npos) << name;
 
