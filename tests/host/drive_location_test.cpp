@@ -1,19 +1,32 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/dos/drive_location.h"
+#include "support/files.h"
+#include "support/small_disk.h"
 #include "support/temp_drive.h"
 
 namespace fs = std::filesystem;
 
 namespace votri {
 namespace {
+
+// A process that is gone: a child that has ended and been waited for.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
 
 class DriveLocationTest : public ::testing::Test {
  protected:
@@ -89,6 +102,112 @@ TEST_F(DriveLocationTest, AFailedRefillLeavesNoHalfFolder) {
   ASSERT_EQ(mkfifo((bank.root() / "compiler/zz.pipe").c_str(), 0600), 0);
   EXPECT_THROW(Locate(), std::runtime_error);
   EXPECT_FALSE(home.Exists(".local/share/votri/C/compiler"));
+}
+
+// First runs started together on a fresh data folder: every one starts on one whole drive
+// C:, the real voice bank's, and nothing of a fill is left beside it.
+TEST_F(DriveLocationTest, FirstRunsAtOnceAllGetOneWholeDrive) {
+  constexpr int kRounds = 10;
+  constexpr int kRuns = 8;
+  const fs::path voiceBank = fs::path(VOTRI_SOURCE_DIR) / "data";
+  const fs::path bankCompiler = voiceBank / "compiler";
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    testing::TempDrive fresh;
+    const fs::path folder = fresh.root() / ".local/share/votri/C";
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> runs;
+    for (int run = 0; run < kRuns; ++run) {
+      const pid_t child = fork();
+      if (child == 0) {
+        close(start[1]);
+        char go;
+        [[maybe_unused]] const auto woken = read(start[0], &go, 1);  // all at once
+        try {
+          const auto env = [&](const std::string& name) -> std::optional<std::string> {
+            if (name == "HOME") return fresh.root().string();
+            return std::nullopt;
+          };
+          if (LocateDriveC(std::nullopt, env, voiceBank) != folder) _exit(2);
+          for (const auto& entry : fs::recursive_directory_iterator(bankCompiler)) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path copy = folder / "compiler" / entry.path().lexically_relative(bankCompiler);
+            if (testing::FileBytes(copy) != testing::FileBytes(entry.path())) _exit(3);
+          }
+          _exit(0);
+        } catch (...) {
+          _exit(1);
+        }
+      }
+      runs.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t run : runs) {
+      int status = 0;
+      waitpid(run, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(fresh.Names(".local/share/votri"), std::vector<std::string>{"C"});
+  }
+}
+
+// A drive that a fill of an older version left half made, killed part way: the next run
+// completes it, keeping every file there whatever the case of its name; once complete, a
+// file the user removes stays removed. A fill of a process that is gone is removed.
+TEST_F(DriveLocationTest, AHalfFilledDriveIsCompletedWithoutOverwriting) {
+  const std::string gone = std::to_string(EndedProcess());
+  home.Write(".local/share/votri/C/Compiler/words.dat", "MINE");
+  home.Write(".local/share/votri/C/Compiler/spkfiles/WORDS.DAT", "TAUGHT");
+  home.Write(".local/share/votri/.votri-" + gone + "-fill-0.tmp/compiler/Words.dat", "HALF");
+  home.Write(".local/share/votri/.votri-1-fill-0.tmp/compiler/Words.dat", "LIVE");
+  const fs::path folder = Locate();
+  EXPECT_EQ(home.Read(".local/share/votri/C/Compiler/words.dat"), "MINE");
+  EXPECT_EQ(home.Read(".local/share/votri/C/Compiler/spkfiles/WORDS.DAT"), "TAUGHT");
+  EXPECT_EQ(home.Read(".local/share/votri/C/Compiler/cA.wav"), "RIFF");
+  EXPECT_EQ(home.Names(".local/share/votri/C/Compiler"),
+            (std::vector<std::string>{"cA.wav", "spkfiles", "words.dat"}));
+  EXPECT_EQ(home.Names(".local/share/votri/C/Compiler/spkfiles"), std::vector<std::string>{"WORDS.DAT"});
+  EXPECT_EQ(home.Names(".local/share/votri"),
+            (std::vector<std::string>{".votri-1-fill-0.tmp", "C"}));
+  fs::remove(folder / "Compiler/cA.wav");
+  Locate();
+  EXPECT_FALSE(home.Exists(".local/share/votri/C/Compiler/cA.wav"));
+}
+
+// The disk fills while a first run fills drive C: the message says so, and nothing of the
+// fill is left, so that the next run starts over.
+TEST_F(DriveLocationTest, AFullDiskWhileFillingIsNamedAndLeavesNothing) {
+  fs::create_directories(home.root() / ".local/share");
+  testing::SmallDisk disk(home.root() / ".local/share", "16k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  bank.Write("compiler/big.wav", std::string(64 * 1024, 'x'));
+  try {
+    Locate();
+    ADD_FAILURE() << "the fill fitted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot fill the drive C: folder " +
+                                         (home.root() / ".local/share/votri/C").string() +
+                                         ": No space left on device");
+  }
+  EXPECT_EQ(home.Names(".local/share/votri"), std::vector<std::string>{});
+}
+
+// A relative XDG_DATA_HOME or HOME would move drive C: with the current folder: the first
+// is ignored, the second refused.
+TEST_F(DriveLocationTest, RelativeDataFoldersAreIgnored) {
+  variables["XDG_DATA_HOME"] = "relative/data";
+  EXPECT_EQ(Locate(), home.root() / ".local/share/votri/C");
+  variables["HOME"] = "relative/home";
+  try {
+    Locate();
+    ADD_FAILURE() << "a relative HOME was used";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot find drive C: HOME is not an absolute path; use --drive-c DIR");
+  }
+  EXPECT_FALSE(fs::exists("relative"));
 }
 
 TEST_F(DriveLocationTest, ADriveOptionMustNameAFolder) {

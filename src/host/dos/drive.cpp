@@ -1,35 +1,15 @@
 #include "host/dos/drive.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "host/dos/temp_names.h"
 #include "runtime/error_numbers.h"
 
 namespace votri {
-namespace {
-
-constexpr std::string_view kTempPrefix = ".votri-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
-// The process that wrote a temporary Output file (.votri-PID-N-ATTEMPT.tmp), if the name
-// is one.
-std::optional<pid_t> TempFileOwner(std::string_view name) {
-  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return std::nullopt;
-  name.remove_prefix(kTempPrefix.size());
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (error != std::errc{} || end == name.data() || *end != '-' || pid <= 0) return std::nullopt;
-  return pid;
-}
-
-}  // namespace
 
 Drive::Drive(const std::filesystem::path& root, DriveSeams seams)
     : paths_(root), seams_(std::move(seams)) {}
@@ -97,10 +77,10 @@ void Drive::RemoveStaleTempFiles(const std::filesystem::path& folder) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
        it.increment(error)) {
-    const std::optional<pid_t> owner = TempFileOwner(it->path().filename().native());
     std::error_code statError;
-    if (!owner || *owner == getpid() || !it->is_regular_file(statError)) continue;
-    if (kill(*owner, 0) == -1 && errno == ESRCH) seams_.calls->Remove(it->path().c_str());
+    if (LeftByEndedProcess(it->path().filename().native()) && it->is_regular_file(statError)) {
+      seams_.calls->Remove(it->path().c_str());
+    }
   }
 }
 

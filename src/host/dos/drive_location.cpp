@@ -1,10 +1,10 @@
 #include "host/dos/drive_location.h"
 
-#include <cctype>
+#include "host/dos/drive_fill.h"
+
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,63 +18,17 @@ std::optional<std::string> Setting(const EnvironmentLookup& environment, const c
   return value;
 }
 
+// A relative XDG_DATA_HOME or HOME is ignored, as the XDG base directories are: drive C:
+// would otherwise move with the current folder.
 fs::path DataHome(const EnvironmentLookup& environment) {
   std::optional<std::string> xdg = Setting(environment, "XDG_DATA_HOME");
   if (xdg && fs::path(*xdg).is_absolute()) return *xdg;
   std::optional<std::string> home = Setting(environment, "HOME");
   if (!home) throw std::runtime_error("cannot find drive C: HOME is not set; use --drive-c DIR");
+  if (!fs::path(*home).is_absolute()) {
+    throw std::runtime_error("cannot find drive C: HOME is not an absolute path; use --drive-c DIR");
+  }
   return fs::path(*home) / ".local" / "share";
-}
-
-[[noreturn]] void FailOn(const std::string& what, const fs::path& path, std::error_code error) {
-  throw std::runtime_error(what + " " + path.string() + ": " + error.message());
-}
-
-// The entry of folder with that name, whatever its case, as DOS names match.
-std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& name) {
-  auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
-  return std::nullopt;
-}
-
-// Copies the voice bank's COMPILER folder when the folder lacks one; when the copy fails,
-// removes what it made, so that the next run tries again. Nothing is overwritten, nothing
-// else of the voice bank's folder (its README) is copied, and nothing happens when there
-// is no voice bank.
-void AddMissingEntries(const fs::path& folder, const fs::path& voiceBank) {
-  const std::optional<fs::path> compiler = FindEntry(voiceBank, "compiler");
-  if (!compiler || FindEntry(folder, "compiler")) return;
-  const fs::path made = folder / compiler->filename();
-  std::error_code error;
-  fs::copy(*compiler, made, fs::copy_options::recursive, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove_all(made, ignored);
-    FailOn("cannot fill the drive C: folder", folder, error);
-  }
-}
-
-// A default folder made for the first time; removed again when it cannot be filled, so
-// that the next run tries once more.
-void CreateFilled(const fs::path& folder, const fs::path& voiceBank) {
-  std::error_code error;
-  if (!fs::is_directory(voiceBank, error)) {
-    throw std::runtime_error("cannot fill drive C: no voice bank at " + voiceBank.string());
-  }
-  if (!fs::create_directories(folder, error) && error) {
-    FailOn("cannot create the drive C: folder", folder, error);
-  }
-  try {
-    AddMissingEntries(folder, voiceBank);
-  } catch (const std::runtime_error&) {
-    fs::remove_all(folder, error);
-    throw;
-  }
 }
 
 // The path as one word for the shell.
@@ -118,18 +72,18 @@ fs::path LocateDriveC(const std::optional<fs::path>& option, const EnvironmentLo
   std::error_code error;
   fs::file_status status = fs::status(folder, error);
   if (!fs::exists(status)) {
-    CreateFilled(folder, voiceBank);
+    FillNewDrive(folder, voiceBank);
   } else if (!fs::is_directory(status)) {
     throw std::runtime_error("drive C: " + folder.string() + " is not a folder");
   } else {
-    AddMissingEntries(folder, voiceBank);
+    CompleteDrive(folder, voiceBank);
   }
   return folder;
 }
 
 std::optional<std::string> MissingCompilerHint(const fs::path& root, const fs::path& voiceBank) {
   std::error_code error;
-  const std::optional<fs::path> compiler = FindEntry(root, "compiler");
+  const std::optional<fs::path> compiler = FindEntryIgnoringCase(root, "compiler");
   if (compiler && fs::is_directory(*compiler, error)) return std::nullopt;
   const std::string fill = "cp -rn " + ShellQuoted(voiceBank / ".") + " " + ShellQuoted(root);
   const fs::file_status status = fs::status(root, error);
