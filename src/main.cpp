@@ -63,10 +63,7 @@ class Host {
   int Run() {
     Console console(screen_, *backend_, captions_ ? &*captions_ : nullptr);
     SoundCard card(console, drive_, *pc_);
-    Program program(console, drive_, card, [&card] {
-      card.SetSoundBase(card.GetBlasterPort());
-      return card.soundBase();
-    });
+    Program program(console, drive_, card, card.soundBase());
     try {
       program.Run();
     } catch (const ProgramFault&) {

@@ -86,7 +86,6 @@ class SayHost {
     try {
       drive_.ChangeDirectory("c:\\compiler");
       speech.LoadWordList("Words.dat");
-      card.SetSoundBase(card.GetBlasterPort());
       if (text.empty()) {
         SayLines(console, voice);
       } else {

@@ -9,11 +9,10 @@
 
 namespace votri {
 
-Program::Program(Console& console, Dos& dos, WavePlayer& player,
-                 std::function<std::int16_t()> getBlasterPort)
+Program::Program(Console& console, Dos& dos, WavePlayer& player, std::int16_t soundBase)
     : console_(console),
       dos_(dos),
-      getBlasterPort_(std::move(getBlasterPort)),
+      soundBase_(soundBase),
       speech_(console, dos, player),
       files_(table_, console, speech_, dos, trap_),
       handler_(console, dos, speech_, files_.fileName()),
@@ -42,10 +41,9 @@ void Program::StartUp() {
   console_.ClearScreen();
   DrawBanner();
   trap_.Step([this] { speech_.LoadWordList("Words.dat"); });
-  const std::int16_t soundBase = getBlasterPort_();
   console_.PrintLine("***** Initializing *****");
   console_.PrintText("*****TESTING SOUND CARD PORT: ");
-  console_.PrintText(PortText(soundBase));
+  console_.PrintText(PortText(soundBase_));
   console_.PrintLine("H *****");
 }
 

@@ -2,7 +2,6 @@
 // The whole program over its host: start-up, the command menu and the chat loop, with
 // the error trap deciding where an error leads.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "app/command_menu.h"
@@ -21,10 +20,9 @@ class WavePlayer;
 
 class Program {
  public:
-  // getBlasterPort reads the card setting once at start-up and gives the base port
-  // (or its error state).
-  Program(Console& console, Dos& dos, WavePlayer& player,
-          std::function<std::int16_t()> getBlasterPort);
+  // soundBase is the card's base port as the card found it (or its error state), which
+  // the start-up shows.
+  Program(Console& console, Dos& dos, WavePlayer& player, std::int16_t soundBase);
 
   // Runs until the program ends: always by a ProgramExit or the end of input.
   [[noreturn]] void Run();
@@ -36,7 +34,7 @@ class Program {
 
   Console& console_;
   Dos& dos_;
-  std::function<std::int16_t()> getBlasterPort_;
+  std::int16_t soundBase_;
   Speech speech_;
   ResponseTable table_;
   TableFile files_;

@@ -23,6 +23,11 @@ std::int16_t TimeConstant(std::int32_t sampleRate, std::int16_t channels) {
   return NearestInt16(256 - 1'000'000 / (channels * rate));
 }
 
+SoundCard::SoundCard(Console& console, Dos& dos, PortIo& ports)
+    : console_(console), dos_(dos), ports_(ports) {
+  soundBase_ = GetBlasterPort();
+}
+
 std::int16_t SoundCard::GetBlasterPort() {
   const BlasterReading reading = ReadBlaster(dos_.Environment("BLASTER"));
   if (reading.dmaChannel) dmaChannel_ = *reading.dmaChannel;

@@ -40,8 +40,9 @@ class SoundCard : public WavePlayer {
   // on the emulated one, which sleeps through a poll as long as the bus would take.
   static constexpr int kPollLimit = 1 << 16;
 
-  SoundCard(Console& console, Dos& dos, PortIo& ports)
-      : console_(console), dos_(dos), ports_(ports) {}
+  // Finds the card where BLASTER says it is: SoundBase and DmaChannel as GetBlasterPort
+  // reads them.
+  SoundCard(Console& console, Dos& dos, PortIo& ports);
 
   // The value for SoundBase from the BLASTER variable; sets DmaChannel when a positive
   // port was read.

@@ -149,10 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wait.SetPresenter([&screen] { screen.Present(); });
     Console console(screen, stream);
     SoundCard card(console, dos, pc);
-    Program program(console, dos, card, [&card] {
-      card.SetSoundBase(card.GetBlasterPort());
-      return card.soundBase();
-    });
+    Program program(console, dos, card, card.soundBase());
     try {
       program.Run();
     } catch (const Interruption&) {

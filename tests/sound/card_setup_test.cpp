@@ -5,7 +5,7 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-TEST_F(SoundFixture, GetBlasterPortReadsPortAndChannel) {
+TEST_F(SoundFixture, TheCardFindsItsPortAndChannelInBlaster) {
   struct Case {
     std::optional<std::string> blaster;
     std::int16_t port;
@@ -34,9 +34,10 @@ TEST_F(SoundFixture, GetBlasterPortReadsPortAndChannel) {
   for (const Case& c : cases) {
     TickingDos dos;
     if (c.blaster) dos.environment["BLASTER"] = *c.blaster;
-    SoundCard card(screen.console, dos, ports);
-    EXPECT_EQ(card.GetBlasterPort(), c.port) << c.blaster.value_or("(unset)");
+    SoundCard card(screen.console, dos, ports);  // reads BLASTER itself
+    EXPECT_EQ(card.soundBase(), c.port) << c.blaster.value_or("(unset)");
     EXPECT_EQ(card.dmaChannel(), c.dmaChannel) << c.blaster.value_or("(unset)");
+    EXPECT_EQ(card.GetBlasterPort(), c.port) << c.blaster.value_or("(unset)");
   }
 }
 

@@ -55,10 +55,7 @@ int Run(const char* driveC) {
         nullptr);
   Console console(screen, keyboard);
   SoundCard card(console, drive, pc);
-  Program program(console, drive, card, [&card] {
-    card.SetSoundBase(card.GetBlasterPort());
-    return card.soundBase();
-  });
+  Program program(console, drive, card, card.soundBase());
   try {
     program.Run();
   } catch (const InputEnded&) {
