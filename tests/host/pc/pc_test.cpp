@@ -1,5 +1,7 @@
 #include "host/pc/pc.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,55 @@
 #include "host/pc/make_pc.h"
 #include "support/files.h"
 #include "support/temp_drive.h"
+
+// The first period an audio device plays once started, taken at the very moment it is
+// started, as if its audio thread ran at once; when armed, the next start takes it. The
+// program's calls to open and start a device come here first (this file's definitions
+// stand before SDL's), and go on to SDL's.
+struct DeviceStart {
+  bool armed = false;
+  SDL_AudioCallback callback = nullptr;
+  void* userdata = nullptr;
+  Uint32 periodBytes = 0;
+  std::vector<float> firstPeriod;
+};
+
+DeviceStart& NextDeviceStart() {
+  static DeviceStart start;
+  return start;
+}
+
+template <typename Function>
+Function RealSdl(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
+                                                 const SDL_AudioSpec* desired,
+                                                 SDL_AudioSpec* obtained, int allowed_changes) {
+  static const auto open = RealSdl<decltype(&SDL_OpenAudioDevice)>("SDL_OpenAudioDevice");
+  const SDL_AudioDeviceID id = open(device, iscapture, desired, obtained, allowed_changes);
+  DeviceStart& start = NextDeviceStart();
+  start.callback = desired->callback;
+  start.userdata = desired->userdata;
+  start.periodBytes = obtained != nullptr ? obtained->size : 0;
+  return id;
+}
+
+extern "C" void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
+  static const auto pause = RealSdl<decltype(&SDL_PauseAudioDevice)>("SDL_PauseAudioDevice");
+  DeviceStart& start = NextDeviceStart();
+  if (pause_on == 0 && start.armed && start.callback != nullptr) {
+    start.armed = false;
+    std::vector<Uint8> stream(start.periodBytes);
+    SDL_LockAudioDevice(dev);
+    start.callback(start.userdata, stream.data(), static_cast<int>(stream.size()));
+    SDL_UnlockAudioDevice(dev);
+    start.firstPeriod.resize(stream.size() / sizeof(float));
+    std::memcpy(start.firstPeriod.data(), stream.data(), start.firstPeriod.size() * sizeof(float));
+  }
+  pause(dev, pause_on);
+}
 
 namespace votri {
 namespace {
@@ -58,6 +109,12 @@ std::uint32_t Field(const std::string& bytes, std::size_t at, int width) {
   std::uint32_t value = 0;
   for (int i = width; i-- > 0;) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
   return value;
+}
+
+// The loudest of the samples.
+float Peak(const std::vector<float>& samples) {
+  return std::accumulate(samples.begin(), samples.end(), 0.0f,
+                         [](float m, float s) { return std::max(m, std::abs(s)); });
 }
 
 // Drives the card at 0x220 on channel 1 port by port, as a DOS program would.
@@ -340,8 +397,7 @@ class DevicePcTest : public ::testing::Test {
     if (periods > 0) device.resize(std::min(device.size(), periods * kPeriodBytes));
     std::vector<float> samples(device.size() / sizeof(float));
     std::memcpy(samples.data(), device.data(), samples.size() * sizeof(float));
-    return std::accumulate(samples.begin(), samples.end(), 0.0f,
-                           [](float m, float s) { return std::max(m, std::abs(s)); });
+    return Peak(samples);
   }
 
   static constexpr std::size_t kPeriodBytes = 512 * 2 * sizeof(float);
@@ -357,6 +413,20 @@ TEST_F(DevicePcTest, PlaysThroughTheAudioDevice) {
   pc->Finish();
   pc.reset();
   EXPECT_GT(Loudest(), 0.1f);
+}
+
+// A device opened again for a sound has the sound queued when it starts: its first period,
+// however soon its thread takes it, is the sound and not silence.
+TEST_F(DevicePcTest, ADeviceOpenedAgainStartsOnTheSound) {
+  PlayBlock();
+  Idle(std::chrono::milliseconds(400));  // the device rests
+  NextDeviceStart().armed = true;
+  EXPECT_LT(PlayBlock(), 10000);
+  pc->Finish();
+  ASSERT_FALSE(NextDeviceStart().armed) << "the device was not started again";
+  const std::vector<float>& first = NextDeviceStart().firstPeriod;
+  ASSERT_FALSE(first.empty());
+  EXPECT_GT(Peak(first), 0.1f);
 }
 
 // Once the card has been quiet a while the device is closed (the disk driver's file stops
