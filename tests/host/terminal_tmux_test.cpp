@@ -41,11 +41,11 @@ class TmuxSession {
   // The program with the NAME=VALUE entries added to its environment; without sound
   // unless it is to look for the audio device.
   TmuxSession(int width, int height, const std::string& environment = "",
-              bool lookForAudio = false)
+              bool lookForAudio = false, const std::string& console = "terminal")
       : socket_("votri-test-" + std::to_string(getpid())) {
     testing::PrepareDrive(drive_.root(), testing::SilentWords({}));
     const std::string audio = lookForAudio ? "" : " --audio none";
-    const std::string program = "env " + environment + " " VOTRI_BINARY " --console terminal" +
+    const std::string program = "env " + environment + " " VOTRI_BINARY " --console " + console +
                                 audio + " --drive-c " + drive_.root().string() +
                                 "; echo RC=$?; sleep 60";
     Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
@@ -104,6 +104,25 @@ TEST_F(TerminalConsoleTmux, LineEditingAndCtrlCBreak) {
   tmux.Keys("F1");
   EXPECT_TRUE(tmux.WaitFor("RC=130")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find(kMenuPrompt), std::string::npos) << "the terminal was not restored";
+}
+
+// A terminal that cannot place the cursor would run every row together: left to choose, the
+// program takes the stream console there, one row a line; asked for the terminal console,
+// it says why not in one line.
+TEST_F(TerminalConsoleTmux, ATerminalThatCannotPlaceTheCursorGetsTheStream) {
+  {
+    TmuxSession tmux(100, 35, "TERM=dumb", false, "auto");
+    ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
+    EXPECT_EQ(tmux.Row(0), "If you are running this program directly from WinZip, you must extract all");
+    EXPECT_EQ(tmux.Row(1), "the files to a directory first. (Duh!)");
+    tmux.Keys("C-d");  // the end of input
+    EXPECT_TRUE(tmux.WaitFor("RC=0")) << tmux.Screen();
+  }
+  TmuxSession tmux(100, 35, "TERM=dumb");
+  EXPECT_TRUE(tmux.WaitFor("RC=1")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(0) + tmux.Row(1),
+            "votri: the terminal console needs a terminal that can place the cursor (TERM=dumb); "
+            "use --console stream");
 }
 
 TEST_F(TerminalConsoleTmux, TerminationRestoresTheTerminal) {

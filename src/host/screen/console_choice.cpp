@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "host/screen/stream_console.h"
+#include "host/screen/terminal_capability.h"
 #include "host/screen/terminal_console.h"
 #include "host/screen/window_console.h"
 
@@ -16,10 +17,12 @@ std::optional<ConsoleKind> ParseConsoleKind(std::string_view name) {
   return std::nullopt;
 }
 
+// A terminal that cannot place the cursor (TERM=dumb) gets the stream, which it can show.
 ConsoleKind ResolveConsoleKind(ConsoleKind kind) {
   if (kind != ConsoleKind::kAuto) return kind;
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? ConsoleKind::kTerminal
-                                                       : ConsoleKind::kStream;
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !TerminalUnfit()
+             ? ConsoleKind::kTerminal
+             : ConsoleKind::kStream;
 }
 
 std::unique_ptr<ConsoleBackend> MakeConsoleBackend(ConsoleKind kind, PollWait& wait) {

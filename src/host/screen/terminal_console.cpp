@@ -14,6 +14,7 @@
 
 #include "runtime/program_exit.h"
 #include "host/screen/pc_keys.h"
+#include "host/screen/terminal_capability.h"
 
 namespace votri {
 namespace {
@@ -64,12 +65,11 @@ TerminalConsole::TerminalConsole(PollWait& wait)
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("the terminal console needs a terminal on stdin and stdout");
   }
+  if (const std::optional<std::string> unfit = TerminalUnfit()) throw std::runtime_error(*unfit);
   UseUtf8Characters();
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("this terminal cannot be used (TERM=") +
-                             (term ? term : "") + ")");
+    throw std::runtime_error("this terminal cannot be used (TERM=" + TerminalName() + ")");
   }
   set_term(terminal_);
   raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys like any other
