@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/cached_binary_files.h"
 #include "host/dos/drive.h"
 #include "host/dos/drive_location.h"
 #include "host/options.h"
@@ -80,11 +81,12 @@ class SayHost {
 
   int Run(const std::vector<std::string>& text) {
     Console console(screen_, backend_);
-    SoundCard card(console, drive_, *pc_);
+    CachedBinaryFiles soundFiles(drive_);
+    SoundCard card(console, soundFiles, *pc_);
     Speech speech(console, drive_, card);
     TextVoice voice(speech);
     try {
-      drive_.ChangeDirectory("c:\\compiler");
+      soundFiles.ChangeDirectory("c:\\compiler");
       speech.LoadWordList("Words.dat");
       if (text.empty()) {
         SayLines(console, voice);

@@ -1,0 +1,81 @@
+#include "host/cached_binary_files.h"
+
+#include <algorithm>
+
+#include "runtime/error_numbers.h"
+
+namespace votri {
+
+void CachedBinaryFiles::ChangeDirectory(const std::string& dosPath) {
+  drive_.ChangeDirectory(dosPath);
+  copies_.clear();
+}
+
+// A channel reading a copy is in use, though the drive beneath knows nothing of it.
+int CachedBinaryFiles::FreeFile() {
+  const int channel = drive_.FreeFile();  // 67 when the drive has none
+  if (!open_.contains(channel)) return channel;
+  for (int next = 1; next <= kChannels; ++next)
+    if (!IsOpen(next)) return next;
+  throw DosError(kTooManyFiles);
+}
+
+void CachedBinaryFiles::Open(int channel, const std::string& dosPath, FileMode mode) {
+  if (mode != FileMode::Binary) {
+    drive_.Open(channel, dosPath, mode);
+    return;
+  }
+  auto copy = copies_.find(dosPath);
+  if (copy == copies_.end()) {
+    drive_.Open(channel, dosPath, mode);
+    std::string bytes;
+    try {
+      bytes = drive_.ReadAt(channel, 0, static_cast<std::size_t>(drive_.Length(channel)));
+    } catch (const DosError&) {
+      drive_.Close(channel);
+      throw;
+    }
+    drive_.Close(channel);
+    copy = copies_.emplace(dosPath, std::move(bytes)).first;
+  }
+  open_[channel] = &copy->second;
+}
+
+void CachedBinaryFiles::Close(int channel) {
+  if (open_.erase(channel) == 0) drive_.Close(channel);
+}
+
+void CachedBinaryFiles::CloseAll() {
+  open_.clear();
+  drive_.CloseAll();
+}
+
+bool CachedBinaryFiles::IsOpen(int channel) const {
+  return open_.contains(channel) || drive_.IsOpen(channel);
+}
+
+const std::string* CachedBinaryFiles::CopyOn(int channel) const {
+  const auto open = open_.find(channel);
+  return open == open_.end() ? nullptr : open->second;
+}
+
+std::string CachedBinaryFiles::ReadAt(int channel, std::int64_t offset, std::size_t count) {
+  const std::string* copy = CopyOn(channel);
+  if (copy == nullptr) return drive_.ReadAt(channel, offset, count);
+  if (offset < 0) throw DosError(kBadRecordNumber);
+  // Bytes past the end read as zero, as from the drive.
+  std::string bytes(count, '\0');
+  if (offset >= 0 && static_cast<std::size_t>(offset) < copy->size()) {
+    const std::size_t from = static_cast<std::size_t>(offset);
+    std::copy_n(copy->begin() + static_cast<std::ptrdiff_t>(from), std::min(count, copy->size() - from),
+                bytes.begin());
+  }
+  return bytes;
+}
+
+std::int64_t CachedBinaryFiles::Length(int channel) {
+  const std::string* copy = CopyOn(channel);
+  return copy == nullptr ? drive_.Length(channel) : static_cast<std::int64_t>(copy->size());
+}
+
+}  // namespace votri
