@@ -16,8 +16,6 @@ CommandMenu::CommandMenu(Console& console, Speaker& speaker, ResponseTable& tabl
                          TableFile& files, ErrorTrap& trap)
     : console_(console), speaker_(speaker, trap), table_(table), files_(files), trap_(trap) {}
 
-void CommandMenu::Enter() { table_.FillProbeSteps(); }
-
 void CommandMenu::Run() {
   while (!stopped()) {
     console_.PrintLine("");
@@ -92,31 +90,36 @@ void CommandMenu::KnownStatement(int slot) {
   // The response stays upper-cased as it was spoken.
   entry.response = UpperCase(entry.response);
   speaker_.Speak(entry.response);
-  std::string answer = "Dummy";
-  while (!answer.empty() && answer != "C" && answer != "D") {
-    answer = console_.AskLine("Change,Delete,or enter");
-    if (answer.empty()) break;
-    answer = FirstLetter(answer);
-    if (answer == "C" || answer == "N") {
-      // N shows the same prompt but keeps the response and asks the question again.
-      const std::string response = Normalise(console_.AskLine("New Response:"));
-      if (answer == "N") continue;
-      if (response.empty()) {
-        console_.PrintLine("not changed");
-      } else {
-        entry.response = response;
-        console_.PrintLine("Data base has been updated.");
-      }
-    } else if (answer == "D") {
-      entry.input = ResponseTable::kDeletedMark;
-      console_.PrintLine("Entry has been deleted.");
-    } else {
-      console_.PrintLine("Please enter a D to Delete the response,");
-      console_.PrintLine("a C to Change it, or");
-      console_.PrintLine("just press Enter to continue.");
-      answer = "DUMMY";
-    }
+  while (AskAboutKnown(entry) == Dialogue::kGoesOn) {
   }
+}
+
+// Enter ends the dialogue, and so do C and D once done; N shows the same prompt as C but
+// keeps the response, and any other answer is explained: both ask the question again.
+CommandMenu::Dialogue CommandMenu::AskAboutKnown(Slot& entry) {
+  const std::string answer = console_.AskLine("Change,Delete,or enter");
+  if (answer.empty()) return Dialogue::kEnds;
+  const std::string letter = FirstLetter(answer);
+  if (letter == "C" || letter == "N") {
+    const std::string response = Normalise(console_.AskLine("New Response:"));
+    if (letter == "N") return Dialogue::kGoesOn;
+    if (response.empty()) {
+      console_.PrintLine("not changed");
+    } else {
+      entry.response = response;
+      console_.PrintLine("Data base has been updated.");
+    }
+    return Dialogue::kEnds;
+  }
+  if (letter == "D") {
+    entry.input = ResponseTable::kDeletedMark;
+    console_.PrintLine("Entry has been deleted.");
+    return Dialogue::kEnds;
+  }
+  console_.PrintLine("Please enter a D to Delete the response,");
+  console_.PrintLine("a C to Change it, or");
+  console_.PrintLine("just press Enter to continue.");
+  return Dialogue::kGoesOn;
 }
 
 void CommandMenu::UnknownStatement(const std::string& statement, int slot, int reusable) {

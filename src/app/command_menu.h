@@ -10,25 +10,28 @@ namespace votri {
 class Console;
 class ResponseTable;
 class TableFile;
+struct Slot;
 
 class CommandMenu {
  public:
   CommandMenu(Console& console, Speaker& speaker, ResponseTable& table, TableFile& files,
               ErrorTrap& trap);
 
-  // The menu's entry: fills the probe increments again.
-  void Enter();
   // Shows the prompt and runs commands until the command is STOP.
   void Run();
   bool stopped() const { return command_ == "STOP"; }
 
  private:
+  // Whether a dialogue asks its question again.
+  enum class Dialogue { kGoesOn, kEnds };
+
   void Dispatch();
   void Load();
   void TakeLastInput();
   void StatementDialogue(const std::string& statement);
   void TableFullDialogue(const std::string& statement);
   void KnownStatement(int slot);
+  Dialogue AskAboutKnown(Slot& entry);
   void UnknownStatement(const std::string& statement, int slot, int reusable);
 
   Console& console_;

@@ -47,18 +47,16 @@ void Program::StartUp() {
   console_.PrintLine("H *****");
 }
 
-// The menu runs until STOP; from then on each chat turn passes back through the menu's
-// entry, which starts the next turn at once while the command is still STOP. A turn that
-// the error trap started after an abandoned command is followed by the menu prompt again.
+// The menu runs until STOP; from then on each chat turn is followed by the next at once
+// while the command is still STOP. A turn that the error trap started after an abandoned
+// command is followed by the menu prompt again.
 void Program::Run() {
   StartUp();
-  menu_.Enter();
   bool chatting = false;
   for (;;) {
     try {
       if (!chatting) menu_.Run();
       chat_.Turn();
-      menu_.Enter();
       chatting = menu_.stopped();
     } catch (const AbandonToChat&) {
       chatting = true;

@@ -40,7 +40,7 @@ std::uint16_t SoundCard::Port(int offset) const {
 
 // The reset waits about a second for the answer. The time of day starts again at
 // midnight, so an elapsed time that comes out negative has crossed it.
-std::int16_t SoundCard::ResetDsp() {
+bool SoundCard::ResetDsp() {
   ports_.Out(Port(kDspReset), 1);
   ports_.Out(Port(kDspReset), 0);
   double start = dos_.TimeOfDay();
@@ -53,8 +53,8 @@ std::int16_t SoundCard::ResetDsp() {
     console_.BreakIfAsked();
     if ((status & kDspStatusBit) || timedOut) break;
   }
-  if (timedOut) return 0;
-  return ports_.In(Port(kDspReadData)) == kDspResetAnswer ? -1 : 0;
+  if (timedOut) return false;
+  return ports_.In(Port(kDspReadData)) == kDspResetAnswer;
 }
 
 void SoundCard::WriteDsp(std::int16_t value) {

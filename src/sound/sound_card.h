@@ -51,8 +51,8 @@ class SoundCard : public WavePlayer {
   std::int16_t soundBase() const { return soundBase_; }
   std::int16_t dmaChannel() const { return dmaChannel_; }
 
-  // -1 when the DSP answers its reset with 0xAA within about a second, else 0.
-  std::int16_t ResetDsp();
+  // True when the DSP answers its reset with 0xAA within about a second.
+  bool ResetDsp();
   // Sends the low 8 bits of value once the DSP can take them.
   void WriteDsp(std::int16_t value);
 

@@ -66,7 +66,7 @@ WaveHeader ReadWaveHeader(Dos& dos, const std::string& name) {
   file.Close();
   if (riff == "RIFF" && wave == "WAVE" && chunk == "DATA" && format == "FMT " &&
       bitsPerSample == 8) {
-    header.valid = -1;
+    header.valid = true;
   }
   return header;
 }

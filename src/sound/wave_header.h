@@ -14,7 +14,7 @@ struct WaveHeader {
   std::int16_t channels = 0;
   std::int32_t sampleRate = 0;
   std::int32_t byteRate = 0;
-  std::int16_t valid = 0;  // -1 when the header is one the player can play
+  bool valid = false;  // the header is one the player can play
 };
 
 // Opens the file for binary access (a missing file is created empty) and reads its

@@ -45,9 +45,9 @@ static_assert((PhysicalAddress(SoundCard::kBlockBuffer) & 0xFFFF) + SoundCard::k
 
 void SoundCard::PlayWave(const std::string& name) {
   CheckCardState();
-  if (ResetDsp() != -1) console_.PrintLine("SoundBlaster Card Would Not Reset!");
+  if (!ResetDsp()) console_.PrintLine("SoundBlaster Card Would Not Reset!");
   WaveHeader header = ReadWaveHeader(dos_, name);
-  if (header.valid != -1) RejectWaveFile(name);
+  if (!header.valid) RejectWaveFile(name);
   try {
     WriteDsp(kSpeakerOn);
     PlayBlocks(name, header);

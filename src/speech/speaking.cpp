@@ -27,11 +27,11 @@ class SpokenPhrase {
 
 }  // namespace
 
-int IsUpper(std::string_view text) { return text == UpperCase(text) ? 1 : 0; }
+bool IsUpper(std::string_view text) { return text == UpperCase(text); }
 
 std::string SoundFileName(char code) {
   const std::string base(1, code);
-  return (IsUpper(base) == 1 ? "c" + base : base) + ".wav";
+  return (IsUpper(base) ? "c" + base : base) + ".wav";
 }
 
 Speech::Speech(Console& console, Dos& dos, WavePlayer& player)

@@ -18,8 +18,8 @@ inline constexpr std::string_view kTaughtWordsPath = "c:\\compiler\\SPKFILES\\Wo
 // Spoken after every word of a phrase.
 inline constexpr std::string_view kPauseWord = "[LONGPAUSE]";
 
-// 1 when the text equals its upper-case form (a-z changed to A-Z), else 0.
-int IsUpper(std::string_view text);
+// True when the text equals its upper-case form (a-z changed to A-Z).
+bool IsUpper(std::string_view text);
 // The sound file of one code: "c" + code + ".wav", or code + ".wav" for a-z.
 std::string SoundFileName(char code);
 

@@ -40,7 +40,7 @@ struct SeekTotals {
 
 SeekTotals CountSeeks(const ResponseTable& table) {
   SeekTotals totals;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     if (!table.IsUsed(slot)) continue;
     const ResponseTable::Lookup found = table.FindSlot(table.at(slot).input);
     totals.Add(found.slot, found.seeks);

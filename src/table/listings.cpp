@@ -43,7 +43,7 @@ bool Precedes(std::string_view a, std::string_view b) { return a < b; }
 
 std::vector<SortEntry> UsedEntries(const ResponseTable& table) {
   std::vector<SortEntry> entries;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     if (table.IsUsed(slot)) entries.push_back({table.at(slot).input, slot});
   }
   return entries;
@@ -94,7 +94,7 @@ void PrintSorted(const ResponseTable& table, const std::vector<SortEntry>& entri
 void DumpTable(const ResponseTable& table, Console& console, Speaker& speaker) {
   speaker.Speak("DUMPING");
   PageCounter page(console);
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     console.PrintNumberZoned(slot);
     console.PrintZoned(table.at(slot).input);
     console.PrintLine(table.at(slot).response);

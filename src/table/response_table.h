@@ -3,9 +3,10 @@
 // A statement's home slot comes from HashInput; FindSlot probes onward from it with
 // power-of-two steps, counting every slot it examines ("thought cycles").
 #include <array>
+#include <bit>
+#include <numeric>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace votri {
 
@@ -17,8 +18,21 @@ struct Slot {
 class ResponseTable {
  public:
   // The highest slot number; also the hash modulus and what a probe subtracts at the end.
-  static constexpr int kArraySize = 531;
-  static constexpr int kSlotCount = kArraySize + 1;
+  static constexpr int kLastSlot = 531;
+  // Slots 0 to kLastSlot.
+  static constexpr int kSlotCount = kLastSlot + 1;
+  // Every slot number, in order.
+  static constexpr auto kSlots = [] {
+    std::array<int, kSlotCount> slots{};
+    std::iota(slots.begin(), slots.end(), 0);
+    return slots;
+  }();
+  // The steps a probe takes in turn, from 1 up to 2^(floor(log2 kLastSlot) + 2).
+  static constexpr auto kProbeSteps = [] {
+    std::array<int, std::bit_width(unsigned{kLastSlot}) + 2> steps{};
+    for (std::size_t j = 0; j < steps.size(); ++j) steps[j] = 1 << j;
+    return steps;
+  }();
   // The Input of a deleted slot; its old Response stays.
   static constexpr std::string_view kDeletedMark = "EXPLETIVE DELETED";
   // The seek count at which a lookup gives up: the table is full for that statement.
@@ -30,12 +44,8 @@ class ResponseTable {
     int reusable;  // the first deleted slot passed, or -1
   };
 
-  ResponseTable();
 
-  // Sets ProbeSteps to 1, 2, 4, ... 2^MaxProbe.
-  void FillProbeSteps();
-
-  // The home slot of a text: the square of its code sum, modulo kArraySize.
+  // The home slot of a text: the square of its code sum, modulo kLastSlot.
   static int HashInput(std::string_view text);
 
   Lookup FindSlot(std::string_view statement) const;
@@ -48,15 +58,10 @@ class ResponseTable {
   // Holds an entry: neither empty nor deleted.
   bool IsUsed(int slot) const { return !IsEmpty(slot) && !IsDeleted(slot); }
 
-  int maxProbe() const { return maxProbe_; }
-  const std::vector<int>& probeSteps() const { return probeSteps_; }
-
  private:
-  int NextSlot(int slot, int step) const;
+  static int NextSlot(int slot, int step);
 
   std::array<Slot, kSlotCount> slots_;
-  int maxProbe_;
-  std::vector<int> probeSteps_;
 };
 
 }  // namespace votri

@@ -38,7 +38,7 @@ void TableFile::SaveTable() {
 // rather than shift every later field of the file.
 void TableFile::WriteEntries() {
   bool complete = true;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     if (!table_.IsUsed(slot)) continue;
     const Slot& entry = table_.at(slot);
     const std::optional<std::string> input = FieldText(entry.input);
@@ -85,7 +85,7 @@ void TableFile::NoSpaceNotice() {
 void TableFile::CountFreeSlots() {
   freeCount_ = 0;
   emptyCount_ = 0;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     if (table_.IsEmpty(slot)) {
       ++freeCount_;
       ++emptyCount_;

@@ -21,7 +21,6 @@ class CommandMenuTest : public ::testing::Test {
   void Run(std::initializer_list<const char*> lines) {
     for (const char* line : lines) f.keys.TypeLine(line);
     f.keys.TypeLine("stop");
-    menu.Enter();
     menu.Run();
   }
   std::vector<std::string> Lines() const {
@@ -37,7 +36,7 @@ class CommandMenuTest : public ::testing::Test {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
   }
   void FillTable() {
-    for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot)
+    for (int slot : ResponseTable::kSlots)
       table.at(slot) = {"ENTRY" + std::to_string(slot), "R"};
   }
 
@@ -129,7 +128,6 @@ TEST_F(CommandMenuTest, CommandWordsAndEmptyLines) {
 
 TEST_F(CommandMenuTest, StopWithBlanksAndLowerCase) {
   f.keys.TypeLine("   sToP  ");
-  menu.Enter();
   menu.Run();
   EXPECT_TRUE(menu.stopped());
   EXPECT_TRUE(f.keys.empty());
@@ -142,7 +140,6 @@ TEST_F(CommandMenuTest, FullTableOffersADumpAndLeavesForTheChat) {
   f.keys.TypeLine("");
   f.keys.TypeLine("no");
   f.keys.Type("k");  // the pause
-  menu.Enter();
   menu.Run();
   EXPECT_TRUE(menu.stopped());
   EXPECT_TRUE(f.keys.empty());
@@ -158,7 +155,6 @@ TEST_F(CommandMenuTest, FullTableDumpOnYes) {
   f.keys.TypeLine("new one");
   f.keys.TypeLine("yes");
   f.keys.Type(std::string(26, 'k'));  // 25 dump pauses, then the dialogue's own
-  menu.Enter();
   menu.Run();
   EXPECT_TRUE(f.keys.empty());
   EXPECT_EQ(Count("Press (almost) any key to continue..."), 26);

@@ -103,7 +103,7 @@ std::string SortRow(int position, std::string_view input, std::string_view respo
 
 std::string EmptyDump() {
   std::string rows;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     rows += DumpRow(slot);
     if (slot % 22 == 21) rows += kPause;
   }

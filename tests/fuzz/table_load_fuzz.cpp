@@ -57,7 +57,7 @@ struct LoadRig {
 // entry whose fields can be written, a later one of the same statement updating an earlier.
 std::map<std::string, std::string> SavedEntries(const ResponseTable& table) {
   std::map<std::string, std::string> saved;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     const Slot& entry = table.at(slot);
     if (table.IsUsed(slot) && FieldText(entry.input) && FieldText(entry.response)) {
       saved[entry.input] = entry.response;
@@ -78,7 +78,7 @@ void RequireReloaded(const std::map<std::string, std::string>& saved, const Resp
     ++found;
   }
   std::size_t used = 0;
-  for (int slot = 0; slot <= ResponseTable::kArraySize; ++slot) used += table.IsUsed(slot);
+  for (int slot : ResponseTable::kSlots) used += table.IsUsed(slot);
   fuzz::Require(used == found, "an entry in the reloaded table that was not saved");
 }
 

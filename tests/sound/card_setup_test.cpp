@@ -42,13 +42,13 @@ TEST_F(SoundFixture, TheCardFindsItsPortAndChannelInBlaster) {
 }
 
 TEST_F(SoundFixture, ResetDspAnswered) {
-  EXPECT_EQ(card.ResetDsp(), -1);
+  EXPECT_TRUE(card.ResetDsp());
   EXPECT_EQ(ports.trace, (Trace{"out 226 01", "out 226 00", "in 22E", "in 22A"}));
 }
 
 TEST_F(SoundFixture, ResetDspWithAnotherAnswerFailsAtOnce) {
   ports.answers[0x22A] = [] { return std::uint8_t{0x55}; };
-  EXPECT_EQ(card.ResetDsp(), 0);
+  EXPECT_FALSE(card.ResetDsp());
   EXPECT_EQ(ports.trace, (Trace{"out 226 01", "out 226 00", "in 22E", "in 22A"}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(SoundFixture, ResetDspTimesOutAfterASecondAlsoAcrossMidnight) {
     clock.time = start;
     SoundCard silent(screen.console, clock, quiet);
     silent.SetSoundBase(0x220);
-    EXPECT_EQ(silent.ResetDsp(), 0) << start;
+    EXPECT_FALSE(silent.ResetDsp()) << start;
     // Readings 0.055 s apart: the pass after 1.0 s still reads the status, then stops.
     EXPECT_EQ(quiet.reads, 19) << start;
     EXPECT_EQ(std::count(quiet.trace.begin(), quiet.trace.end(), "in 22A"), 0);
@@ -69,7 +69,7 @@ TEST_F(SoundFixture, ResetDspTimesOutAfterASecondAlsoAcrossMidnight) {
 
 TEST_F(SoundFixture, ResetDspThatTimesOutInThePassTheAnswerComesFails) {
   dos.tick = 2.0;
-  EXPECT_EQ(card.ResetDsp(), 0);
+  EXPECT_FALSE(card.ResetDsp());
   EXPECT_EQ(ports.trace, (Trace{"out 226 01", "out 226 00", "in 22E"}));
 }
 

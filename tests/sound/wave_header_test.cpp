@@ -16,31 +16,31 @@ TEST(WaveHeaderTest, AcceptedAndRefusedHeaders) {
     const char* what;
     std::string bytes;
     std::int32_t dataStart;
-    std::int16_t valid;
+    bool valid;
   };
   const Case cases[] = {
-      {"plain", WaveFile{}.Bytes(), 44, -1},
+      {"plain", WaveFile{}.Bytes(), 44, true},
       {"format chunk of 18", with([](WaveFile& f) { f.formatSize = 18; f.extraFormat = "xx"; }),
-       46, -1},
+       46, true},
       {"18 and a fact chunk",
        with([&](WaveFile& f) { f.formatSize = 18; f.extraFormat = "xx"; f.beforeData = fact; }),
-       58, -1},
+       58, true},
       {"fact chunk whose size is wrong",
-       with([](WaveFile& f) { f.beforeData = "FACT" + WaveFile::Le(99, 4) + "1234"; }), 56, -1},
+       with([](WaveFile& f) { f.beforeData = "FACT" + WaveFile::Le(99, 4) + "1234"; }), 56, true},
       {"lower and mixed case tags",
        with([](WaveFile& f) { f.tags[0] = "riff"; f.tags[1] = "Wave"; f.tags[2] = "FMT ";
-                              f.tags[3] = "dAtA"; }), 44, -1},
-      {"stereo", with([](WaveFile& f) { f.channels = 2; }), 44, -1},
-      {"16 bits", with([](WaveFile& f) { f.bitsPerSample = 16; }), 44, 0},
+                              f.tags[3] = "dAtA"; }), 44, true},
+      {"stereo", with([](WaveFile& f) { f.channels = 2; }), 44, true},
+      {"16 bits", with([](WaveFile& f) { f.bitsPerSample = 16; }), 44, false},
       {"LIST chunk", with([](WaveFile& f) { f.beforeData = "LIST" + WaveFile::Le(4, 4) + "INFO"; }),
-       44, 0},
+       44, false},
       {"format chunk of 14", [&] {
          std::string bytes = with([](WaveFile& f) { f.formatSize = 14; });
          return bytes.erase(34, 2);  // no bits-per-sample field
-       }(), 44, 0},
-      {"not RIFF", with([](WaveFile& f) { f.tags[0] = "RIFX"; }), 44, 0},
-      {"fmt without its blank", with([](WaveFile& f) { f.tags[2] = "fmt_"; }), 44, 0},
-      {"cut short", std::string("RIFF\x10\0\0\0WAVE", 12), 44, 0},
+       }(), 44, false},
+      {"not RIFF", with([](WaveFile& f) { f.tags[0] = "RIFX"; }), 44, false},
+      {"fmt without its blank", with([](WaveFile& f) { f.tags[2] = "fmt_"; }), 44, false},
+      {"cut short", std::string("RIFF\x10\0\0\0WAVE", 12), 44, false},
   };
   for (const Case& c : cases) {
     MemoryDos dos;
@@ -62,7 +62,7 @@ TEST(WaveHeaderTest, FieldsAreReturnedAsReadEvenWhenInvalid) {
   MemoryDos dos;
   dos.SetFile("a.wav", file.Bytes());
   WaveHeader header = ReadWaveHeader(dos, "a.wav");
-  EXPECT_EQ(header.valid, 0);
+  EXPECT_FALSE(header.valid);
   EXPECT_EQ(header.channels, 2);
   EXPECT_EQ(header.sampleRate, 22050);
   EXPECT_EQ(header.byteRate, 88200);
@@ -72,7 +72,7 @@ TEST(WaveHeaderTest, FieldsAreReturnedAsReadEvenWhenInvalid) {
 TEST(WaveHeaderTest, AMissingFileIsInvalidAndLeftThereEmpty) {
   MemoryDos dos;
   WaveHeader header = ReadWaveHeader(dos, "cZ.wav");
-  EXPECT_EQ(header.valid, 0);
+  EXPECT_FALSE(header.valid);
   EXPECT_EQ(header.dataStart, 44);
   EXPECT_EQ(dos.File("cZ.wav"), std::string());
 }

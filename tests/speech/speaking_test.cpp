@@ -32,9 +32,9 @@ TEST(SoundFileNameTest, LowerCaseLettersStandAloneEverythingElseGetsC) {
   } cases[] = {{'a', "a.wav"}, {'z', "z.wav"}, {'A', "cA.wav"}, {'Z', "cZ.wav"},
                {'0', "c0.wav"}, {'9', "c9.wav"}, {'.', "c..wav"}, {'[', "c[.wav"}};
   for (const auto& c : cases) EXPECT_EQ(SoundFileName(c.code), c.name) << c.code;
-  EXPECT_EQ(IsUpper("ABC 1!"), 1);
-  EXPECT_EQ(IsUpper(""), 1);
-  EXPECT_EQ(IsUpper("aBC"), 0);
+  EXPECT_TRUE(IsUpper("ABC 1!"));
+  EXPECT_TRUE(IsUpper(""));
+  EXPECT_FALSE(IsUpper("aBC"));
 }
 
 TEST_F(SpeakingTest, EachWordIsPlayedAndFollowedByThePause) {

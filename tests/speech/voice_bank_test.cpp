@@ -130,7 +130,7 @@ TEST(VoiceBankFilesTest, EverySoundIsAPlainWaveFileThatStartsAndEndsAtSilence) {
     MemoryDos dos;
     dos.SetFile(name, bytes);
     const WaveHeader header = ReadWaveHeader(dos, name);
-    EXPECT_EQ(header.valid, -1) << name;
+    EXPECT_TRUE(header.valid) << name;
     EXPECT_EQ(header.dataStart, 44) << name;
     EXPECT_EQ(header.dataLength, static_cast<std::int32_t>(bytes.size()) - 44) << name;
     EXPECT_EQ(header.channels, 1) << name;

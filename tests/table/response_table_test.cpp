@@ -27,10 +27,7 @@ void Occupy(ResponseTable& table, const std::vector<int>& slots, int count) {
 }
 
 TEST(ResponseTable, ProbeStepsArePowersOfTwoUpToMaxProbe) {
-  ResponseTable table;
-  table.FillProbeSteps();
-  EXPECT_EQ(table.maxProbe(), 11);
-  EXPECT_EQ(table.probeSteps(),
+  EXPECT_EQ(std::vector<int>(ResponseTable::kProbeSteps.begin(), ResponseTable::kProbeSteps.end()),
             (std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048}));
 }
 
@@ -109,7 +106,7 @@ TEST(ResponseTable, FirstOfTwoDeletedSlotsIsReusable) {
 
 TEST(ResponseTable, HundredthSeekReportsFullEvenPastADeletedSlot) {
   ResponseTable table;
-  for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) {
+  for (int slot : ResponseTable::kSlots) {
     table.at(slot).input = "FILLER " + std::to_string(slot);
   }
   table.at(252).input = ResponseTable::kDeletedMark;

@@ -38,7 +38,7 @@ struct FileRig : TableFixture {
   }
   // Every slot used except the given ones, which are left empty.
   void FillExcept(std::initializer_list<int> empty) {
-    for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) {
+    for (int slot : ResponseTable::kSlots) {
       table.at(slot) = Slot{"FILLER " + std::to_string(slot), "R"};
     }
     for (int slot : empty) table.at(slot) = Slot{};
@@ -49,7 +49,7 @@ struct FileRig : TableFixture {
   }
   int UsedSlots() const {
     int used = 0;
-    for (int slot = 0; slot < ResponseTable::kSlotCount; ++slot) used += table.IsUsed(slot);
+    for (int slot : ResponseTable::kSlots) used += table.IsUsed(slot);
     return used;
   }
 
