@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "host/cached_binary_files.h"
 #include "host/dos/drive.h"
@@ -37,13 +39,33 @@ std::string Joined(const std::vector<std::string>& words) {
   return text;
 }
 
-// Speaks each line of the console's input as it arrives, and an unfinished last line at
-// the end of input.
-void SayLines(Console& console, TextVoice& voice) {
+// The keyboard of the voice's console: no key is ever waited for (the input holds the
+// text), and a Ctrl+C during a sound ends the command at once, quietly, as Ctrl+C ends it
+// between lines.
+class NoKeys : public Keyboard {
+ public:
+  explicit NoKeys(Keyboard& breaks) : breaks_(breaks) {}
+  std::string WaitKey() override { throw InputEnded{}; }
+  std::string PollKey() override { return ""; }
+  std::optional<std::string> KeyWaiting(std::chrono::milliseconds) override {
+    throw InputEnded{};
+  }
+  bool BreakRequested() override {
+    if (breaks_.BreakRequested()) throw ProgramExit{kExitBreak};
+    return false;
+  }
+
+ private:
+  Keyboard& breaks_;
+};
+
+// Speaks each line of the input as it arrives, and an unfinished last line at the end of
+// input.
+void SayLines(Keyboard& input, TextVoice& voice) {
   std::string line;
   try {
     for (;;) {
-      const std::string key = console.WaitKey();
+      const std::string key = input.WaitKey();
       if (key.size() == 1 && key[0] == kCtrlC) throw ProgramExit{kExitBreak};
       if (key.size() == 1 && key[0] == kEnter) {
         voice.Say(line);
@@ -58,8 +80,9 @@ void SayLines(Console& console, TextVoice& voice) {
   }
 }
 
-// What the voice runs on: drive C as for the program, the card's messages on stderr and
-// the text's lines from stdin through a stream console, and the emulated PC. Built and
+// What the voice runs on: drive C as for the program, a stream console whose screen is
+// stderr (the card's messages) and whose keys are stdin (the text's lines), and the
+// emulated PC. Built and
 // closed in the order of the program's own host.
 class SayHost {
  public:
@@ -80,7 +103,8 @@ class SayHost {
   }
 
   int Run(const std::vector<std::string>& text) {
-    Console console(screen_, backend_);
+    NoKeys noKeys(backend_);
+    Console console(screen_, noKeys);
     CachedBinaryFiles soundFiles(drive_);
     SoundCard card(console, soundFiles, *pc_);
     Speech speech(console, drive_, card);
@@ -89,7 +113,7 @@ class SayHost {
       soundFiles.ChangeDirectory("c:\\compiler");
       speech.LoadWordList("Words.dat");
       if (text.empty()) {
-        SayLines(console, voice);
+        SayLines(backend_, voice);
       } else {
         voice.Say(Joined(text));
       }
