@@ -12,11 +12,12 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libasound2-dev libsamplerate
 # parec) the tests of what is heard; clang and its libFuzzer runtime build the fuzz targets;
 # python3, libflite1, libespeak-ng1, sox and pocketsphinx-en-us regenerate the voice bank for
 # the check that the committed one is what tools/ makes; debootstrap makes the clean root
-# in which scripts/run is tried.
+# in which scripts/run is tried; valgrind counts a benchmark's instructions and llvm-14's
+# llvm-cov reads what a fuzz run covered (scripts/fuzz --coverage).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev hyperfine time tmux dpkg-dev file
                fakeroot lintian groff desktop-file-utils appstream xvfb openbox xdotool
                imagemagick pulseaudio pulseaudio-utils clang libclang-rt-14-dev
-               python3 libflite1 libespeak-ng1 sox pocketsphinx-en-us debootstrap)
+               python3 libflite1 libespeak-ng1 sox pocketsphinx-en-us debootstrap valgrind llvm-14)
 
 # Installs those of the packages given that are missing, with apt-get as root or through
 # sudo; apt_options go to apt-get install. Without root and without sudo one line says

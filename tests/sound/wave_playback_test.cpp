@@ -213,7 +213,7 @@ TEST(DmaWaitTest, ABreakDuringABlockIsTakenAtTheNextStatusRead) {
   int statusReads = 0;
   ports.answers[0x08] = [&] {
     if (++statusReads == 5) keys.asked = true;
-    return static_cast<std::uint8_t>(statusReads < 100 ? 0x00 : 0xFF);  // the block ends at read 100
+    return static_cast<std::uint8_t>(statusReads < 100 ? 0x00 : 0xFF);  // ends at read 100
   };
   int status = -1;
   try {
