@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <functional>
 #include <filesystem>
 #include <algorithm>
 #include <memory>
@@ -287,6 +289,76 @@ TEST_F(DriveFilesTest, AnAppendThatDoesNotFitLeavesTheFileAsItWas) {
 
 // Only regular files are opened: a FIFO, or a device where a file should be, gives 75 in
 // every mode at once, without waiting for a writer or a reader, and is left as it was.
+// Opening from a folder down, by the kernel's openat2 or by a walk of the components: a
+// symbolic link on the way out of the folder is refused as access is, and nothing is made
+// outside it.
+TEST(OpenBeneathTest, NoLinkOnTheWayLeadsOutOfTheFolder) {
+  testing::TempDrive temp;
+  const fs::path root = temp.root() / "C";
+  temp.Write("C/inside/a.dat", "IN");
+  temp.Write("outside/secret.dat", "OUT");
+  fs::create_directory_symlink(temp.root() / "outside", root / "to-outside");
+  fs::create_symlink(temp.root() / "outside/secret.dat", root / "secret.dat");
+  fs::create_symlink(root / "inside/a.dat", root / "absolute-inside.dat");
+  struct Case {
+    const char* path;
+    int flags;
+    int error;  // 0 when it opens
+  };
+  const Case cases[] = {
+      {"inside/a.dat", O_RDONLY, 0},
+      {"inside/new.dat", O_WRONLY | O_CREAT | O_EXCL, 0},
+      {"to-outside/secret.dat", O_RDONLY, EACCES},
+      {"secret.dat", O_RDONLY, EACCES},
+      {"to-outside/made.dat", O_WRONLY | O_CREAT | O_EXCL, EACCES},
+      {"absolute-inside.dat", O_RDONLY, EACCES},
+      {"missing/a.dat", O_RDONLY, ENOENT},
+  };
+  for (auto open : {&OpenBeneath, &OpenBeneathByWalk}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (open == &OpenBeneath ? "" : " (walk)"));
+      errno = 0;
+      const int fd = open(root, c.path, c.flags, 0600);
+      EXPECT_EQ(fd < 0 ? errno : 0, c.error);
+      if (fd >= 0) close(fd);
+    }
+    fs::remove(root / "inside/new.dat");
+  }
+  EXPECT_EQ(temp.Names("outside"), std::vector<std::string>{"secret.dat"});
+}
+
+// A folder of the path swapped for a link out of the drive after the path was checked and
+// before the file is opened: the open is refused (70), nothing outside is read or made.
+TEST(OpenBeneathTest, ALinkSwappedInAfterTheCheckIsRefused) {
+  struct SwappingCalls : SystemCalls {
+    int Open(const char* path, int flags, mode_t mode) override {
+      if (swap) {
+        swap();
+        swap = nullptr;
+      }
+      return SystemCalls::Open(path, flags, mode);
+    }
+    std::function<void()> swap;
+  };
+  testing::TempDrive temp;
+  temp.Write("C/compiler/sub/a.dat", "IN,SIDE\r\n");
+  temp.Write("outside/a.dat", "OUT,SIDE\r\n");
+  auto calls = std::make_shared<SwappingCalls>();
+  Drive drive{temp.root() / "C", {.calls = calls}};
+  for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append}) {
+    calls->swap = [&] {
+      fs::rename(temp.root() / "C/compiler/sub", temp.root() / "C/compiler/kept");
+      fs::create_directory_symlink(temp.root() / "outside", temp.root() / "C/compiler/sub");
+    };
+    EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\sub\\a.dat", mode); }), 70);
+    EXPECT_FALSE(drive.IsOpen(1));
+    fs::remove(temp.root() / "C/compiler/sub");
+    fs::rename(temp.root() / "C/compiler/kept", temp.root() / "C/compiler/sub");
+  }
+  EXPECT_EQ(temp.Names("outside"), std::vector<std::string>{"a.dat"});
+  EXPECT_EQ(temp.Read("outside/a.dat"), "OUT,SIDE\r\n");
+}
+
 TEST_F(DriveFilesTest, ANonRegularFileIsAnAccessErrorAtTheOpen) {
   ASSERT_EQ(mkfifo((temp.root() / "compiler" / "F.dat").c_str(), 0644), 0);
   std::vector<std::string> names = {"F.dat"};

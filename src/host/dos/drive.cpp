@@ -11,8 +11,12 @@
 
 namespace votri {
 
+// Files are opened from the root down, so that a link swapped in after a path was checked
+// cannot lead out of the drive.
 Drive::Drive(const std::filesystem::path& root, DriveSeams seams)
-    : paths_(root), seams_(std::move(seams)) {}
+    : paths_(root), seams_(std::move(seams)) {
+  seams_.calls->ConfineTo(paths_.root());
+}
 
 Drive::~Drive() {
   try {

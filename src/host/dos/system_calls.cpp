@@ -5,7 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+
+#if defined(__linux__)
+#include <sys/syscall.h>
+#if defined(SYS_openat2)
+#include <linux/openat2.h>
+#endif
+#endif
 
 namespace votri {
 namespace {
@@ -20,10 +28,93 @@ auto RetryOnInterrupt(Call call) {
   return result;
 }
 
+// The folder to open paths from: O_PATH where there is one, as it needs no permission to
+// read the folder.
+#ifdef O_PATH
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// A link met on the way is a way out of the folder: refused as access is.
+int RefusingLinks(int fd) {
+  if (fd < 0 && (errno == ELOOP || errno == EXDEV)) errno = EACCES;
+  return fd;
+}
+
+int OpenFolder(const std::filesystem::path& folder) {
+  return RetryOnInterrupt([&] { return ::open(folder.c_str(), kFolderFlags); });
+}
+
+// Opens name in folder without following a link, and closes folder, keeping errno. A
+// folder's name that is a link fails with ELOOP, as a file's does (with O_PATH it would
+// say ENOTDIR).
+int OpenAndClose(int folder, const char* name, int flags, mode_t mode) {
+  const int fd = RetryOnInterrupt([&] { return ::openat(folder, name, flags | O_NOFOLLOW, mode); });
+  int error = errno;
+  struct stat info {};
+  if (fd < 0 && error == ENOTDIR && ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    error = ELOOP;
+  }
+  ::close(folder);
+  errno = error;
+  return fd;
+}
+
+#if defined(__linux__) && defined(SYS_openat2)
+// -1 with errno ENOSYS when the kernel has no openat2.
+int OpenBeneathByKernel(const std::filesystem::path& root, const std::filesystem::path& inside,
+                        int flags, mode_t mode) {
+  const int folder = OpenFolder(root);
+  if (folder < 0) return -1;
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+  how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const int fd = RetryOnInterrupt([&] {
+    return static_cast<int>(::syscall(SYS_openat2, folder, inside.c_str(), &how, sizeof how));
+  });
+  const int error = errno;
+  ::close(folder);
+  errno = error;
+  return RefusingLinks(fd);
+}
+#endif
+
 }  // namespace
 
+int OpenBeneath(const std::filesystem::path& root, const std::filesystem::path& inside,
+                int flags, mode_t mode) {
+#if defined(__linux__) && defined(SYS_openat2)
+  const int fd = OpenBeneathByKernel(root, inside, flags, mode);
+  if (fd >= 0 || errno != ENOSYS) return fd;
+#endif
+  return OpenBeneathByWalk(root, inside, flags, mode);
+}
+
+int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::path& inside,
+                      int flags, mode_t mode) {
+  int folder = OpenFolder(root);
+  if (folder < 0) return -1;
+  const std::filesystem::path leaf = inside.filename();
+  for (const std::filesystem::path& part : inside.parent_path()) {
+    folder = RefusingLinks(OpenAndClose(folder, part.c_str(), kFolderFlags, 0));
+    if (folder < 0) return -1;
+  }
+  return RefusingLinks(OpenAndClose(folder, leaf.c_str(), flags | O_CLOEXEC, mode));
+}
+
 int SystemCalls::Open(const char* path, int flags, mode_t mode) {
-  return RetryOnInterrupt([&] { return ::open(path, flags | O_CLOEXEC, mode); });
+  if (root_.empty()) {
+    return RetryOnInterrupt([&] { return ::open(path, flags | O_CLOEXEC, mode); });
+  }
+  const std::filesystem::path inside = std::filesystem::path(path).lexically_relative(root_);
+  if (inside.empty() || *inside.begin() == "..") {
+    errno = EACCES;
+    return -1;
+  }
+  return OpenBeneath(root_, inside, flags, mode);
 }
 
 ssize_t SystemCalls::Read(int fd, void* buffer, std::size_t count) {

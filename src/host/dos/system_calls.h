@@ -7,12 +7,26 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
 
 namespace votri {
+
+// Opens inside, a path relative to root, so that no symbolic link on the way (one swapped
+// in since the path was checked) can lead out of root: such a link fails with EACCES.
+// openat2 with RESOLVE_BENEATH where the kernel has it, else OpenBeneathByWalk.
+int OpenBeneath(const std::filesystem::path& root, const std::filesystem::path& inside,
+                int flags, mode_t mode);
+// The same by a walk of the path's components from root, each opened without following a
+// symbolic link: any link on the way fails with EACCES.
+int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::path& inside,
+                      int flags, mode_t mode);
 
 class SystemCalls {
  public:
   virtual ~SystemCalls() = default;
+
+  // From then on Open takes only paths below root, and opens them with OpenBeneath.
+  void ConfineTo(const std::filesystem::path& root) { root_ = root; }
 
   virtual int Open(const char* path, int flags, mode_t mode);
   virtual ssize_t Read(int fd, void* buffer, std::size_t count);
@@ -24,6 +38,9 @@ class SystemCalls {
   virtual int Close(int fd);
   virtual int Rename(const char* from, const char* to);
   virtual int Remove(const char* path);
+
+ private:
+  std::filesystem::path root_;  // empty when not confined
 };
 
 }  // namespace votri
