@@ -16,6 +16,7 @@
 #include "host/screen/console_choice.h"
 #include "host/screen/fd_io.h"
 #include "host/say_options.h"
+#include "host_closing.h"
 #include "say_command.h"
 #include "sound/sound_card.h"
 
@@ -73,19 +74,7 @@ class Host {
     }
   }
 
-  // Closes every file, completes the capture and gives the terminal back. The status is the
-  // run's, unless giving the console back ends the program otherwise (its output failed),
-  // or a run that ended well lost its capture (a full disk).
-  int Close(int status) {
-    drive_.CloseAll();
-    if (!pc_->Finish() && status == kExitNormal) status = kExitFatal;
-    try {
-      backend_->Restore();
-    } catch (const Interruption& end) {
-      return end.exitStatus();
-    }
-    return status;
-  }
+  int Close(int status) { return CloseHostParts(drive_, *pc_, *backend_, status); }
 
   const std::filesystem::path& driveRoot() const { return drive_.root(); }
 

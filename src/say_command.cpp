@@ -17,8 +17,8 @@
 #include "host/say_output.h"
 #include "host/screen/poll_wait.h"
 #include "host/screen/stream_console.h"
+#include "host_closing.h"
 #include "runtime/console.h"
-#include "runtime/dos.h"
 #include "runtime/keyboard.h"
 #include "runtime/program_exit.h"
 #include "sound/sound_card.h"
@@ -82,8 +82,7 @@ void SayLines(Keyboard& input, TextVoice& voice) {
 
 // What the voice runs on: drive C as for the program, a stream console whose screen is
 // stderr (the card's messages) and whose keys are stdin (the text's lines), and the
-// emulated PC. Built and
-// closed in the order of the program's own host.
+// emulated PC, built and closed in the order of the program's own host.
 class SayHost {
  public:
   SayHost(const SayOptions& options, const std::filesystem::path& voiceBank,
@@ -117,27 +116,16 @@ class SayHost {
       } else {
         voice.Say(Joined(text));
       }
-    } catch (const DosError& error) {
-      std::cerr << "votri say: " << error.what() << "\n";
-      return error.exitStatus();
     } catch (const Interruption& end) {
+      // A run-time error (a drive without its word list, say) is told; a break is not.
+      if (const auto* error = dynamic_cast<const std::exception*>(&end))
+        std::cerr << "votri say: " << error->what() << "\n";
       return end.exitStatus();
     }
     return kExitNormal;
   }
 
-  // Completes the capture and closes the files; the status is the run's unless the
-  // console's output failed, or the capture could not be written whole.
-  int Close(int status) {
-    drive_.CloseAll();
-    if (!pc_->Finish() && status == kExitNormal) status = kExitFatal;
-    try {
-      backend_.Restore();
-    } catch (const Interruption& end) {
-      return end.exitStatus();
-    }
-    return status;
-  }
+  int Close(int status) { return CloseHostParts(drive_, *pc_, backend_, status); }
 
   const std::filesystem::path& driveRoot() const { return drive_.root(); }
 

@@ -175,6 +175,20 @@ TEST_F(SayEndToEnd, AFullDiskLeavesNoHalfWrittenFile) {
   EXPECT_TRUE(fs::is_empty(temp()));
 }
 
+// The program's start-up errors, told on one line, and nothing written.
+TEST_F(SayEndToEnd, ADriveWithoutItsWordListOrFolderIsTold) {
+  fs::remove(drive.root() / "compiler" / "Words.dat");
+  RunResult r = Say({"-o", out().string(), "hello"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "votri say: File not found\n");
+  fs::remove_all(drive.root() / "compiler");
+  r = Say({"-o", out().string(), "hello"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("votri say: Path not found\nvotri: the drive C: folder ")) << r.err;
+  EXPECT_FALSE(fs::exists(out()));
+  EXPECT_TRUE(fs::is_empty(temp()));
+}
+
 TEST_F(SayEndToEnd, HelpAndWrongArguments) {
   RunResult r = RunProgram({"say", "--help"}, "");
   EXPECT_EQ(r.status, 0);
