@@ -40,6 +40,7 @@ class CaptionTrackTest : public ::testing::Test {
   std::uint64_t heard = 0;
   RecordingView view;
   CaptionTrack track{view, {[this] { return played; }, [this] { return heard; }}};
+  void SetUp() override { view.shown.clear(); }  // the empty caption it starts with
 };
 
 TEST_F(CaptionTrackTest, AWordShowsWhenTheSoundBeforeItHasBeenHeard) {
@@ -96,11 +97,12 @@ TEST_F(CaptionTrackTest, APhraseWithoutWordsShowsNothing) {
 TEST(CaptionTrackSilent, WithoutASoundEveryWordShowsAtOnce) {
   RecordingView view;
   CaptionTrack track(view);
+  EXPECT_EQ(view.shown, (Shown{""}));
   track.PhraseBegins();
   track.WordBegins("ONE");
   track.WordBegins("TWO");
   track.PhraseEnds();
-  EXPECT_EQ(view.shown, (Shown{"ONE", "ONE TWO", "|"}));
+  EXPECT_EQ(view.shown, (Shown{"", "ONE", "ONE TWO", "|"}));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 namespace votri {
 
+// The view learns at once that captions will come, so that it can keep their place.
 CaptionTrack::CaptionTrack(CaptionView& view, SoundProgress sound)
-    : view_(view), sound_(std::move(sound)) {}
+    : view_(view), sound_(std::move(sound)) {
+  view_.ShowCaption(line_);
+}
 
 void CaptionTrack::PhraseBegins() {
   speaking_ = true;

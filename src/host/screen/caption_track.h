@@ -18,7 +18,7 @@ class CaptionView {
  public:
   virtual ~CaptionView() = default;
   // The caption now: the words of the phrase heard so far, one blank between them; the
-  // empty text once it has gone.
+  // empty text before the first and once it has gone.
   virtual void ShowCaption(const std::string& line) = 0;
   // The phrase shown has been heard to its end.
   virtual void CaptionEnded() {}
@@ -32,7 +32,7 @@ struct SoundProgress {
 
 class CaptionTrack final : public Captions {
  public:
-  // Without a sound's progress, every word shows at once.
+  // Shows the empty caption. Without a sound's progress, every word shows at once.
   explicit CaptionTrack(CaptionView& view, SoundProgress sound = {});
 
   void PhraseBegins() override;

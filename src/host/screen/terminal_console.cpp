@@ -15,12 +15,10 @@
 #include "runtime/program_exit.h"
 #include "host/screen/pc_keys.h"
 #include "host/screen/terminal_capability.h"
+#include "host/screen/terminal_layout.h"
 
 namespace votri {
 namespace {
-
-constexpr std::string_view kTooSmallNote =
-    "VOTRI needs a terminal of at least 80 columns and 30 rows.";
 
 // ncurses writes Unicode in the locale's encoding, so the character type must be UTF-8.
 void UseUtf8Characters() {
@@ -28,9 +26,18 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-bool IsQuitKey(const std::string& key) {
-  return key == "q" || key == "Q" || key == std::string(1, kEscape) ||
-         key == std::string(1, kCtrlC);
+bool Usable(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// The end of the caption that fits in the width, from a word's beginning where it can.
+std::string_view CaptionTail(std::string_view caption, int width) {
+  const auto size = static_cast<std::size_t>(width);
+  if (caption.size() <= size) return caption;
+  std::string_view tail = caption.substr(caption.size() - size);
+  const auto blank = tail.find(' ');
+  if (blank != std::string_view::npos && blank + 1 < tail.size()) tail.remove_prefix(blank + 1);
+  return tail;
 }
 
 }  // namespace
@@ -91,7 +98,6 @@ void TerminalConsole::Restore() {
   endwin();
   delscreen(terminal_);
   for (const auto& text : notices_) NoticeOnStderr(text);
-  if (!farewell_.empty()) std::fprintf(stderr, "%s\n", farewell_.c_str());
 }
 
 void TerminalConsole::Notify(const std::string& text) {
@@ -100,68 +106,124 @@ void TerminalConsole::Notify(const std::string& text) {
   Present();
 }
 
-// Drawing: only the cells that changed since the last time are sent.
+void TerminalConsole::ShowCaption(const std::string& line) {
+  captionsOn_ = true;
+  caption_ = line;
+  captionDrawn_ = false;
+  noticeDrawn_ = false;  // its place may move below the caption's row
+  Present();
+}
 
-bool TerminalConsole::TooSmall() const { return COLS < kColumns || LINES < kRows; }
+// Drawing: only the cells that changed since the last time are sent. A terminal smaller
+// than the grid shows the part of it that holds the cursor; when that part moves, all is
+// drawn again.
 
 void TerminalConsole::Present() {
   if (restored_ || screen_ == nullptr) return;
-  if (TooSmall()) {
-    DrawTooSmall();
-  } else {
-    DrawGrid();
-    DrawNotice();
+  const TerminalView view = ViewFor(LINES, COLS, screen_->row(), screen_->column(), view_);
+  if (view != view_) {
+    view_ = view;
+    ClearAll();
   }
+  DrawGrid();
+  DrawMarker();
+  DrawCaption();
+  DrawNotice();
+  PlaceCursor();
   refresh();
 }
 
 void TerminalConsole::DrawGrid() {
-  if (showedTooSmall_) {
-    ClearAll();
-    showedTooSmall_ = false;
-  }
-  const int rows = noticeOverGrid_ ? kRows - 1 : kRows;  // the notice stands on the last
+  const int rows = view_.rows - noticeRowsOverGrid_;  // a notice may stand on the last
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const std::uint8_t ch = screen_->CharAt(r, c);
-      if (shown_[r][c] == ch) continue;
-      const wchar_t glyph[2] = {static_cast<wchar_t>(codePage_.CodePoint(ch)), L'\0'};
-      cchar_t cell;
-      setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
-      mvadd_wch(r, c, &cell);
-      shown_[r][c] = ch;
+    for (int c = 0; c < view_.columns; ++c) {
+      const int row = view_.top + r;
+      const int column = view_.left + c;
+      const std::uint8_t ch = screen_->CharAt(row, column);
+      if (shown_[row][column] == ch) continue;
+      PutCell(r, c, ch);
+      shown_[row][column] = ch;
     }
   }
-  move(screen_->row(), std::min(screen_->column(), kColumns - 1));
+}
+
+void TerminalConsole::PutCell(int row, int column, std::uint8_t ch, bool bold) {
+  const wchar_t glyph[2] = {static_cast<wchar_t>(codePage_.CodePoint(ch)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, glyph, bold ? A_BOLD : A_NORMAL, 0, nullptr);
+  mvadd_wch(row, column, &cell);
+}
+
+void TerminalConsole::PlaceCursor() {
+  const int column = std::min(screen_->column(), kColumns - 1);
+  move(screen_->row() - view_.top, std::clamp(column - view_.left, 0, view_.columns - 1));
   curs_set(screen_->editing() ? 1 : 0);
 }
 
-// The last notice: on the row below the grid, or on the terminal's status line; a terminal
-// with neither has it over the grid's bottom row until the next key is typed.
+void TerminalConsole::DrawMarker() {
+  if (markerDrawn_ || !view_.marker) return;
+  markerDrawn_ = true;
+  attron(A_REVERSE);
+  mvaddnstr(view_.rows, 0, HiddenText(view_).c_str(), COLS);
+  attroff(A_REVERSE);
+  clrtoeol();
+}
+
+// The caption's row: the first below the grid, else the status line, else none.
+bool TerminalConsole::CaptionHasRow() const { return LINES > view_.belowRow(); }
+
+void TerminalConsole::DrawCaption() {
+  if (captionDrawn_ || !captionsOn_) return;
+  captionDrawn_ = true;
+  if (!CaptionHasRow()) {
+    std::string text;
+    for (char ch : caption_) text += codePage_.Utf8(static_cast<std::uint8_t>(ch));
+    ShowOnStatusLine(text);
+    return;
+  }
+  const std::string_view tail = CaptionTail(caption_, COLS);
+  move(view_.belowRow(), 0);
+  clrtoeol();
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    PutCell(view_.belowRow(), static_cast<int>(i), static_cast<std::uint8_t>(tail[i]), true);
+  }
+}
+
+// The last notice, wrapped to the terminal's width: on the rows below the grid (after the
+// caption's), or on the terminal's status line when the caption does not use it; a
+// terminal with neither has it over the grid's bottom rows until the next key is typed.
 void TerminalConsole::DrawNotice() {
   if (noticeDrawn_ || notices_.empty()) return;
   noticeDrawn_ = true;
-  const std::string line = "votri: " + notices_.back();
-  if (LINES > kRows) {
-    mvaddnstr(kRows, 0, line.c_str(), COLS);
-    clrtoeol();
-  } else if (!ShowOnStatusLine(line)) {
-    attron(A_REVERSE);
-    mvaddnstr(kRows - 1, 0, line.c_str(), kColumns);
-    attroff(A_REVERSE);
-    clrtoeol();
-    noticeOverGrid_ = true;
+  const std::string text = "votri: " + notices_.back();
+  const std::vector<std::string> lines = WrapText(text, COLS);
+  const int first = view_.belowRow() + (captionsOn_ && CaptionHasRow() ? 1 : 0);
+  const int count = static_cast<int>(lines.size());
+  if (first < LINES) {
+    move(first, 0);
+    clrtobot();
   }
-  move(screen_->row(), std::min(screen_->column(), kColumns - 1));
+  if (first + count <= LINES) {
+    for (int i = 0; i < count; ++i) mvaddstr(first + i, 0, lines[i].c_str());
+    return;
+  }
+  const bool statusLineFree = !captionsOn_ || CaptionHasRow();
+  if (statusLineFree && ShowOnStatusLine(text)) return;
+  HideNoticeOverGrid();
+  noticeRowsOverGrid_ = std::min(count, view_.rows);
+  const int top = view_.rows - noticeRowsOverGrid_;
+  attron(A_REVERSE);
+  for (int i = 0; i < noticeRowsOverGrid_; ++i) {
+    mvaddnstr(top + i, 0, lines[count - noticeRowsOverGrid_ + i].c_str(), COLS);
+    clrtoeol();
+  }
+  attroff(A_REVERSE);
 }
 
 bool TerminalConsole::ShowOnStatusLine(const std::string& line) {
   char* toStatus = tigetstr("tsl");
   char* fromStatus = tigetstr("fsl");
-  const auto usable = [](char* cap) {
-    return cap != nullptr && cap != reinterpret_cast<char*>(-1);  // absent, or not a string
-  };
-  if (tigetflag("hs") <= 0 || !usable(toStatus) || !usable(fromStatus)) return false;
+  if (tigetflag("hs") <= 0 || !Usable(toStatus) || !Usable(fromStatus)) return false;
   putp(tiparm(toStatus, 0));
   putp(line.c_str());
   putp(fromStatus);
@@ -169,22 +231,13 @@ bool TerminalConsole::ShowOnStatusLine(const std::string& line) {
   return true;
 }
 
-// The next drawing of the grid draws its bottom row again, over the notice.
+// The next drawing of the grid draws its bottom rows again, over the notice.
 void TerminalConsole::HideNoticeOverGrid() {
-  if (!noticeOverGrid_) return;
-  noticeOverGrid_ = false;
-  shown_[kRows - 1].fill(kNotShown);
-}
-
-void TerminalConsole::DrawTooSmall() {
-  erase();
-  const std::string size = "This one has " + std::to_string(COLS) + " columns and " +
-                           std::to_string(LINES) + " rows.";
-  const std::string lines[] = {std::string(kTooSmallNote), size,
-                               "Enlarge it to go on, or press Q to quit."};
-  for (int i = 0; i < 3 && i < LINES; ++i) mvaddnstr(i, 0, lines[i].c_str(), COLS);
-  curs_set(0);
-  showedTooSmall_ = true;
+  if (noticeRowsOverGrid_ == 0) return;
+  for (int r = view_.rows - noticeRowsOverGrid_; r < view_.rows; ++r) {
+    shown_[view_.top + r].fill(kNotShown);
+  }
+  noticeRowsOverGrid_ = 0;
 }
 
 void TerminalConsole::OnResize() {
@@ -201,7 +254,9 @@ void TerminalConsole::ClearAll() {
   clear();
   for (auto& row : shown_) row.fill(kNotShown);
   noticeDrawn_ = false;
-  noticeOverGrid_ = false;
+  noticeRowsOverGrid_ = 0;
+  captionDrawn_ = false;
+  markerDrawn_ = false;
 }
 
 void TerminalConsole::OnBeep() {
@@ -219,7 +274,7 @@ void TerminalConsole::OnInput(bool hungUp) {
   GatherKeys();
 }
 
-// Keys a PC lacks are passed over; while the terminal is too small only the quit keys act.
+// Keys a PC lacks are passed over.
 void TerminalConsole::GatherKeys() {
   if (restored_) return;
   for (;;) {
@@ -231,12 +286,7 @@ void TerminalConsole::GatherKeys() {
                                 : PcKeyForCharacter(static_cast<char32_t>(ch), codePage_);
     if (key.empty()) continue;
     HideNoticeOverGrid();
-    if (!TooSmall()) {
-      QueueKey(key);
-    } else if (IsQuitKey(key)) {
-      farewell_ = kTooSmallNote;
-      EndProgram(kExitFatal);
-    }
+    QueueKey(key);
   }
 }
 

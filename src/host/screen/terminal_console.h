@@ -1,9 +1,12 @@
 #pragma once
 // The console on a text terminal through ncurses: the 80x30 grid at the top left, the code
-// page shown as Unicode, keys as a PC keyboard gives them. The host's notices stand on the
-// row below the grid when the terminal has one, else on its status line when it has that,
-// else over the grid's bottom row until the next key. Typed keys are read whenever the
-// host's wait sees them, during a sound too, so that a Ctrl+C breaks there.
+// page shown as Unicode, keys as a PC keyboard gives them. A terminal smaller than the grid
+// shows the part of it that holds the cursor, with a row saying what is hidden. The
+// captions stand on the row below the grid when the terminal has one, else on its status
+// line. The host's notices, wrapped, stand on the rows below that, else on the status line
+// when the captions leave it free, else over the grid's bottom rows until the next key.
+// Typed keys are read whenever the host's wait sees them, during a sound too, so that a
+// Ctrl+C breaks there.
 #include <array>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "host/screen/console_backend.h"
 #include "host/screen/cp437.h"
 #include "host/screen/poll_wait.h"
+#include "host/screen/terminal_layout.h"
 
 struct screen;  // ncurses
 
@@ -30,6 +34,7 @@ class TerminalConsole : public ConsoleBackend {
 
   void Restore() override;
   void Notify(const std::string& text) override;
+  void ShowCaption(const std::string& line) override;
 
   void OnBeep() override;
   void Present() override;
@@ -40,9 +45,12 @@ class TerminalConsole : public ConsoleBackend {
   void OnResize() override;
 
  private:
-  bool TooSmall() const;
   void DrawGrid();
-  void DrawTooSmall();
+  void PutCell(int row, int column, std::uint8_t ch, bool bold = false);
+  void PlaceCursor();
+  void DrawMarker();
+  bool CaptionHasRow() const;
+  void DrawCaption();
   void DrawNotice();
   bool ShowOnStatusLine(const std::string& line);
   void HideNoticeOverGrid();
@@ -54,13 +62,16 @@ class TerminalConsole : public ConsoleBackend {
   Cp437 codePage_;
   ::screen* terminal_ = nullptr;
   bool restored_ = false;
-  std::string farewell_;  // printed once the terminal is restored
   std::vector<std::string> notices_;  // printed again once the terminal is restored
   bool noticeDrawn_ = true;
-  bool noticeOverGrid_ = false;
+  int noticeRowsOverGrid_ = 0;  // the grid's bottom rows a notice stands over
+  bool captionsOn_ = false;      // captions come: they keep their place
+  std::string caption_;
+  bool captionDrawn_ = true;
+  TerminalView view_;
+  bool markerDrawn_ = false;
   static constexpr int kNotShown = -1;
   std::array<std::array<int, kColumns>, kRows> shown_{};
-  bool showedTooSmall_ = false;
 };
 
 }  // namespace votri
