@@ -103,5 +103,24 @@ TEST(WindowFrame, PictureKeepsItsShapeAtAWholeScaleWhereOneFits) {
   }
 }
 
+// Rows of text below the picture, at its scale: the two are centred together.
+TEST(WindowFrame, ABandBelowThePictureTakesItsShare) {
+  struct Case {
+    int width, height, rows;
+    PicturePlacement place;
+    int band;
+  };
+  for (const Case& c : {Case{1280, 1024, 2, {0, 0, 1280, 960}, 64},
+                        Case{1280, 1023, 2, {320, 255, 640, 480}, 32},  // 2x: 1 pixel too tall
+                        Case{1920, 1080, 2, {320, 28, 1280, 960}, 64},
+                        Case{640, 528, 3, {0, 0, 640, 480}, 48},
+                        Case{640, 300, 2, {132, 0, 375, 281}, 18}}) {  // smaller: as fits
+    const PicturePlacement got = PicturePlace(c.width, c.height, c.rows);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h, BandHeight(got, c.rows)}),
+              std::vector<int>({c.place.x, c.place.y, c.place.w, c.place.h, c.band}))
+        << c.width << "x" << c.height << " with " << c.rows;
+  }
+}
+
 }  // namespace
 }  // namespace votri

@@ -1,6 +1,7 @@
 // The part of the grid a terminal smaller than 80x30 shows, its marker, and notices wrapped
 // to the terminal's width.
 #include "host/screen/terminal_layout.h"
+#include "host/screen/text_wrap.h"
 
 #include <gtest/gtest.h>
 

@@ -37,6 +37,8 @@ using namespace std::chrono_literals;
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1200;
 constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kCaptionYellow = 0xFFFF55;
+constexpr int kCaptionRows = 2;  // the band below the picture, with captions on
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlue = 0x0000AA;
 constexpr std::uint32_t kGreen = 0x00AA00;
@@ -294,7 +296,7 @@ class WindowOnX : public ::testing::Test {
       const SDL_Rect size =
           fullScreen ? SDL_Rect{0, 0, kScreenWidth, kScreenHeight} : WindowSize();
       problems = PictureProblems(Shot(fullScreen ? "root" : window_),
-                                 PicturePlace(size.w, size.h));
+                                 PicturePlace(size.w, size.h, kCaptionRows));
       return problems.empty();
     });
     return problems;
@@ -314,8 +316,10 @@ XServer* WindowOnX::server_ = nullptr;
 
 TEST_F(WindowOnX, StartUpPictureInTheWindowInFullScreenAndResized) {
   ASSERT_TRUE(Start({"--audio", "none"}, {})) << Stderr();
-  const SDL_Rect size = WindowSize();
-  EXPECT_EQ(size.w, 2 * kWidth);  // the screen has room for twice the size
+  EXPECT_TRUE(Eventually([&] {
+    const SDL_Rect size = WindowSize();  // the screen has room for twice the size
+    return size.w == 2 * kWidth && size.h == 2 * (kHeight + kCaptionRows * kCellHeight);
+  })) << WindowSize().w << "x" << WindowSize().h;
   EXPECT_EQ(PictureShown(false), "");
 
   Keys("alt+Return");
@@ -332,8 +336,8 @@ TEST_F(WindowOnX, StartUpPictureInTheWindowInFullScreenAndResized) {
   EXPECT_EQ(Stderr(), "");
 }
 
-// Without an audio device the title says so while the program runs (and in full screen the
-// black below the picture), and stderr at the end.
+// Without an audio device the title says so while the program runs, and the band below
+// the picture, wrapped whole (in full screen too), and stderr at the end.
 TEST_F(WindowOnX, NoticeStandsInTheTitleAndOnStderrAtTheEnd) {
   ASSERT_TRUE(Start({}, {"SDL_AUDIODRIVER=no-such-driver"})) << Stderr();
   std::string title;
@@ -343,21 +347,66 @@ TEST_F(WindowOnX, NoticeStandsInTheTitleAndOnStderrAtTheEnd) {
   })) << title;
   EXPECT_EQ(Stderr(), "");  // nothing on stderr while the window is up
 
-  // In full screen, where no title is seen, it stands in the black below the picture.
-  Keys("alt+Return");
-  const PicturePlacement place = PicturePlace(kScreenWidth, kScreenHeight);
-  const auto noticePixels = [&](int top, int bottom) {
-    const Picture shot = Shot("root");
+  // Below the captions' rows, wrapped whole: "votri: no audio device (Audio target
+  // 'no-such-driver' not available); going on without sound" takes two rows.
+  const int bandRows = kCaptionRows + 2;
+  ASSERT_TRUE(Eventually([&] { return WindowSize().h == 2 * (kHeight + bandRows * kCellHeight); }))
+      << WindowSize().h;
+  const auto grey = [&](const std::string& window, int top, int bottom) {
+    const Picture shot = Shot(window);
     int count = 0;
-    for (int y = top; y < bottom && shot.width > 0; ++y) {
+    for (int y = top; y < bottom && y < shot.height; ++y) {
       for (int x = 0; x < shot.width; ++x) count += shot.At(x, y) == 0xAAAAAA;
     }
     return count;
   };
+  const SDL_Rect size = WindowSize();
+  const PicturePlacement inWindow = PicturePlace(size.w, size.h, bandRows);
+  const int lastRow = inWindow.y + inWindow.h + BandHeight(inWindow, bandRows - 1);
+  EXPECT_TRUE(Eventually([&] { return grey(window_, lastRow, size.h) > 0; }));
+  EXPECT_EQ(grey(window_, 0, inWindow.y + inWindow.h + BandHeight(inWindow, kCaptionRows)), 0);
+
+  // In full screen, where no title is seen, it stands in the black below the picture.
+  Keys("alt+Return");
+  const PicturePlacement place = PicturePlace(kScreenWidth, kScreenHeight, bandRows);
+  const auto noticePixels = [&](int top, int bottom) { return grey("root", top, bottom); };
   EXPECT_TRUE(Eventually([&] { return noticePixels(place.y + place.h, kScreenHeight) > 0; }));
   EXPECT_EQ(noticePixels(0, place.y), 0);  // nothing above it
   EXPECT_EQ(program_->Stop(), 128 + SIGTERM);
   EXPECT_EQ(Stderr(), "votri: " + title.substr(7) + "\n");
+}
+
+// What is said stands in the band below the picture, in yellow, until a key is taken at
+// the prompt; the picture above is as it was. Without captions there is no band.
+TEST_F(WindowOnX, CaptionsStandInTheBandBelowThePicture) {
+  for (const char* list : {"compiler/Words.dat", "compiler/SPKFILES/Words.dat"}) {
+    drive_.Write(list, testing::SilentWords({"I AM VOTRI"}));
+  }
+  ASSERT_TRUE(Start({"--audio", "none"}, {})) << Stderr();
+  ASSERT_TRUE(Eventually([&] { return WindowSize().h == 2 * (kHeight + 2 * kCellHeight); }));
+  const SDL_Rect size = WindowSize();
+  const PicturePlacement place = PicturePlace(size.w, size.h, kCaptionRows);
+  const auto yellow = [&](int top, int bottom) {
+    const Picture shot = Shot(window_);
+    int count = 0;
+    for (int y = top; y < bottom && y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) count += shot.At(x, y) == kCaptionYellow;
+    }
+    return count;
+  };
+  const int bandTop = place.y + place.h;
+  const int bandBottom = bandTop + BandHeight(place, kCaptionRows);
+  EXPECT_EQ(yellow(bandTop, bandBottom), 0);
+  Keys("s t o p Return w h o space a r e space y o u Return");
+  EXPECT_TRUE(Eventually([&] { return yellow(bandTop, bandTop + 2 * kCellHeight) > 100; }));
+  EXPECT_EQ(yellow(0, bandTop), 0);  // nothing of it in the picture
+  Keys("x");
+  EXPECT_TRUE(Eventually([&] { return yellow(bandTop, bandBottom) == 0; }));
+  EXPECT_EQ(program_->Stop(), 128 + SIGTERM);
+
+  ASSERT_TRUE(Start({"--audio", "none", "--captions=off"}, {})) << Stderr();
+  EXPECT_TRUE(Eventually([&] { return WindowSize().h == 2 * kHeight; }));
+  EXPECT_EQ(program_->Stop(), 128 + SIGTERM);
 }
 
 // The window needs a display, and says so at once when it has none, before the audio device

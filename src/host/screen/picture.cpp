@@ -49,15 +49,18 @@ void ComposeFrame(const Screen& screen, bool showCursor, std::vector<std::uint32
   if (showCursor) DrawCursor(screen.row(), std::min(screen.column(), kColumns - 1), text, frame);
 }
 
-PicturePlacement PicturePlace(int width, int height) {
-  const int scale = std::min(width / kWidth, height / kHeight);
+PicturePlacement PicturePlace(int width, int height, int bandRows) {
+  const int tall = kHeight + bandRows * kCellHeight;
+  const int scale = std::min(width / kWidth, height / tall);
   int w = kWidth * scale;
-  int h = kHeight * scale;
-  if (scale == 0) {  // smaller than the picture: the largest 4:3 size that fits
-    w = std::min(width, height * kWidth / kHeight);
-    h = w * kHeight / kWidth;
-  }
-  return PicturePlacement{(width - w) / 2, (height - h) / 2, w, h};
+  if (scale == 0) w = std::min(width, height * kWidth / tall);  // the largest size that fits
+  const int h = w * kHeight / kWidth;
+  const int total = h + w * bandRows * kCellHeight / kWidth;
+  return PicturePlacement{(width - w) / 2, (height - total) / 2, w, h};
+}
+
+int BandHeight(const PicturePlacement& picture, int bandRows) {
+  return picture.w * bandRows * kCellHeight / kWidth;
 }
 
 }  // namespace votri

@@ -26,8 +26,11 @@ struct PicturePlacement {
   int x, y, w, h;
 };
 
-// Where the picture stands in an area of that size: centred, 4:3, at the largest whole
-// scale that fits, or as large as fits in an area smaller than the picture.
-PicturePlacement PicturePlace(int width, int height);
+// Where the picture stands in an area of that size, with a band of text rows of the same
+// width below it: the two together centred, at the largest whole scale that fits, or as
+// large as fits in an area smaller than they are.
+PicturePlacement PicturePlace(int width, int height, int bandRows = 0);
+// The height of that many text rows below the picture placed so.
+int BandHeight(const PicturePlacement& picture, int bandRows);
 
 }  // namespace votri

@@ -16,6 +16,7 @@
 #include "host/screen/pc_keys.h"
 #include "host/screen/terminal_capability.h"
 #include "host/screen/terminal_layout.h"
+#include "host/screen/text_wrap.h"
 
 namespace votri {
 namespace {

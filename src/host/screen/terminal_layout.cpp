@@ -28,8 +28,6 @@ std::string Hidden(int origin, int count, int size) {
   return text;
 }
 
-bool Continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 TerminalView ViewFor(int lines, int columns, int cursorRow, int cursorColumn,
@@ -53,26 +51,6 @@ std::string HiddenText(const TerminalView& view) {
   if (!rows.empty() && !columns.empty()) text += ", ";
   if (!columns.empty()) text += "columns " + columns;
   return text + " --";
-}
-
-std::vector<std::string> WrapText(std::string_view text, int width) {
-  std::vector<std::string> lines;
-  const auto size = static_cast<std::size_t>(std::max(width, 1));
-  while (text.size() > size) {
-    std::size_t cut = text.rfind(' ', size);
-    if (cut == std::string_view::npos || cut == 0) {
-      cut = size;
-      while (cut > 1 && Continues(static_cast<unsigned char>(text[cut]))) --cut;
-    } else {
-      ++cut;  // the blank ends its line
-    }
-    std::string_view line = text.substr(0, cut);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    lines.emplace_back(line);
-    text.remove_prefix(cut);
-  }
-  if (!text.empty() || lines.empty()) lines.emplace_back(text);
-  return lines;
 }
 
 }  // namespace votri

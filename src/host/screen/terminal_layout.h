@@ -1,9 +1,7 @@
 #pragma once
-// Where the terminal console puts the grid, the captions and the notices, worked out from
-// the terminal's size alone, so that it can be tried without a terminal.
+// Which part of the grid the terminal console shows, worked out from the terminal's size
+// alone, so that it can be tried without a terminal.
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "runtime/screen.h"
 
@@ -30,10 +28,5 @@ TerminalView ViewFor(int lines, int columns, int cursorRow, int cursorColumn,
 
 // What the marker says: "-- not shown: rows 1-7, columns 61-80 --" (numbered from 1).
 std::string HiddenText(const TerminalView& view);
-
-// The text in lines of at most width characters, broken after blanks where a line has one
-// and inside a word only where it has none. Nothing of the text is lost; UTF-8 sequences
-// are kept whole.
-std::vector<std::string> WrapText(std::string_view text, int width);
 
 }  // namespace votri

@@ -9,11 +9,15 @@
 
 #include "host/screen/pc_keys.h"
 #include "host/screen/picture.h"
+#include "host/screen/text_wrap.h"
 
 namespace votri {
 namespace {
 
 constexpr std::uint32_t kNoticeColour = 0xFFAAAAAA;
+constexpr std::uint32_t kCaptionColour = 0xFFFFFF55;
+// The captions' rows in the band below the picture: a longer phrase shows its last two.
+constexpr int kCaptionRows = 2;
 constexpr const char* kTitle = "VOTRI";
 // With a video driver whose connection cannot be slept on (not X11), waits look at the
 // window's events this often.
@@ -42,11 +46,12 @@ void OpenVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("no window can be opened");
 }
 
-// Twice the frame buffer's size where the display has room for it.
+// Twice the frame buffer's size where the display has room for it and the captions.
 int WindowScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return usable.w >= 2 * kWidth && usable.h >= 2 * kHeight ? 2 : 1;
+  return usable.w >= 2 * kWidth && usable.h >= 2 * (kHeight + kCaptionRows * kCellHeight) ? 2
+                                                                                           : 1;
 }
 
 bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
@@ -54,10 +59,29 @@ bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
          (key.keysym.mod & KMOD_ALT) != 0;
 }
 
-// Where the picture stands in the window's surface.
-SDL_Rect SdlPicturePlace(int width, int height) {
-  const PicturePlacement place = PicturePlace(width, height);
-  return SDL_Rect{place.x, place.y, place.w, place.h};
+// Where the picture and the band below it stand together in the window's surface.
+SDL_Rect SdlPicturePlace(int width, int height, int bandRows) {
+  const PicturePlacement place = PicturePlace(width, height, bandRows);
+  return SDL_Rect{place.x, place.y, place.w, place.h + BandHeight(place, bandRows)};
+}
+
+// Text rows of the band, each in its colour, on black, 640 pixels wide.
+struct BandRow {
+  std::string text;  // code page 437
+  std::uint32_t colour;
+};
+
+void DrawBand(const std::vector<BandRow>& rows, std::uint32_t* pixels) {
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(kWidth) * kCellHeight * rows.size(),
+                                  0xFF000000u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string& text = rows[r].text;
+    for (std::size_t c = 0; c < text.size() && c < static_cast<std::size_t>(kColumns); ++c) {
+      DrawGlyph(kFont8x16[static_cast<std::uint8_t>(text[c])], static_cast<int>(c) * kCellWidth,
+                static_cast<int>(r) * kCellHeight, rows[r].colour, 0xFF000000u, kWidth, band);
+    }
+  }
+  std::copy(band.begin(), band.end(), pixels);
 }
 
 }  // namespace
@@ -151,13 +175,56 @@ void WindowConsole::Restore() {
   for (const auto& text : notices_) NoticeOnStderr(text);
 }
 
-// The title shows the last notice while the program runs, and so does the black below the
-// picture where it has room; stderr has them all at the end.
+// The title shows the last notice while the program runs, and so does the band below the
+// picture, wrapped; stderr has them all at the end.
 void WindowConsole::Notify(const std::string& text) {
   notices_.push_back(text);
   if (window_ == nullptr) return;
   SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
+  FitBand();
   Render();
+}
+
+void WindowConsole::ShowCaption(const std::string& line) {
+  captionsOn_ = true;
+  caption_ = line;
+  if (window_ == nullptr) return;
+  FitBand();
+  Render();
+}
+
+// The band's rows: the caption's last rows, then the last notice, each wrapped at 80
+// columns.
+std::vector<std::string> WindowConsole::CaptionRows() const {
+  if (!captionsOn_) return {};
+  std::vector<std::string> rows = WrapText(caption_, kColumns);
+  if (rows.size() > kCaptionRows) rows.erase(rows.begin(), rows.end() - kCaptionRows);
+  rows.resize(kCaptionRows);
+  return rows;
+}
+
+std::vector<std::string> WindowConsole::NoticeRows() const {
+  if (notices_.empty()) return {};
+  return WrapText(codePage_.FromUtf8("votri: " + notices_.back()), kColumns);
+}
+
+int WindowConsole::BandRows() const {
+  return static_cast<int>(CaptionRows().size() + NoticeRows().size());
+}
+
+// The window grows by the rows the band gains, at the picture's scale; in full screen the
+// picture makes room.
+void WindowConsole::FitBand() {
+  const int rows = BandRows();
+  if (rows == bandRows_) return;
+  if (!fullScreen_) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int scale = std::max(1, PicturePlace(width, height, bandRows_).w / kWidth);
+    SDL_SetWindowSize(window_, width, height + (rows - bandRows_) * kCellHeight * scale);
+  }
+  bandRows_ = rows;
 }
 
 // Drawing: the frame is composed anew when the screen has changed, and sent only when it
@@ -178,47 +245,33 @@ void WindowConsole::Present() {
   GatherKeys();
 }
 
-// The frame in the window's pixel format, scaled into the window with black around it.
+// The frame with the band below it, in the window's pixel format, scaled into the window
+// with black around it.
 void WindowConsole::Render() {
   if (shown_.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return;
-  if (picture_ == nullptr || picture_->format->format != target->format->format) {
+  const int height = kHeight + bandRows_ * kCellHeight;
+  if (picture_ == nullptr || picture_->format->format != target->format->format ||
+      picture_->h != height) {
     if (picture_ != nullptr) SDL_FreeSurface(picture_);
-    picture_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, target->format->format);
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, height, 32, target->format->format);
     if (picture_ == nullptr) return;
   }
-  SDL_ConvertPixels(kWidth, kHeight, SDL_PIXELFORMAT_ARGB8888, shown_.data(),
+  composed_.resize(static_cast<std::size_t>(kWidth) * height);
+  std::copy(shown_.begin(), shown_.end(), composed_.begin());
+  std::vector<BandRow> band;
+  for (auto& text : CaptionRows()) band.push_back({std::move(text), kCaptionColour});
+  for (auto& text : NoticeRows()) band.push_back({std::move(text), kNoticeColour});
+  band.resize(static_cast<std::size_t>(bandRows_), {"", kNoticeColour});
+  DrawBand(band, composed_.data() + shown_.size());
+  SDL_ConvertPixels(kWidth, height, SDL_PIXELFORMAT_ARGB8888, composed_.data(),
                     kWidth * static_cast<int>(sizeof(std::uint32_t)), picture_->format->format,
                     picture_->pixels, picture_->pitch);
   SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  SDL_Rect place = SdlPicturePlace(target->w, target->h);
+  SDL_Rect place = SdlPicturePlace(target->w, target->h, bandRows_);
   SDL_BlitScaled(picture_, nullptr, target, &place);
-  DrawNotice(*target, place);
   SDL_UpdateWindowSurface(window_);
-}
-
-// The last notice, on the black below the picture when there is room for a row of text
-// there (in full screen, where the title is not seen).
-void WindowConsole::DrawNotice(SDL_Surface& target, const SDL_Rect& place) {
-  const int below = target.h - (place.y + place.h);
-  if (notices_.empty() || below < kCellHeight) return;
-  const std::string text = codePage_.FromUtf8("votri: " + notices_.back());
-  const int columns = std::min(static_cast<int>(text.size()), place.w / kCellWidth);
-  if (columns == 0) return;
-  const int width = columns * kCellWidth;
-  std::vector<std::uint32_t> line(static_cast<std::size_t>(width) * kCellHeight);
-  for (int c = 0; c < columns; ++c) {
-    DrawGlyph(kFont8x16[static_cast<std::uint8_t>(text[c])], c * kCellWidth, 0, kNoticeColour,
-              0xFF000000u, width, line);
-  }
-  SDL_Surface* row = SDL_CreateRGBSurfaceWithFormatFrom(
-      line.data(), width, kCellHeight, 32, width * static_cast<int>(sizeof(std::uint32_t)),
-      SDL_PIXELFORMAT_ARGB8888);
-  if (row == nullptr) return;
-  SDL_Rect at{place.x, place.y + place.h + (below - kCellHeight) / 2, width, kCellHeight};
-  SDL_BlitSurface(row, nullptr, &target, &at);
-  SDL_FreeSurface(row);
 }
 
 void WindowConsole::ToggleFullScreen() {

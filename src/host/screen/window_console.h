@@ -1,7 +1,8 @@
 #pragma once
 // The console in a window through SDL2: the 640x480 frame buffer scaled to the window, the
 // grid's text drawn over it with an 8x16 font, keys as a PC keyboard gives them. Alt+Enter
-// switches between the window and full screen.
+// switches between the window and full screen. Below the picture, at its scale, a band
+// holds the captions' two rows and the last notice, wrapped; the window is taller by it.
 #include <SDL.h>
 
 #include <cstdint>
@@ -30,6 +31,7 @@ class WindowConsole : public ConsoleBackend {
 
   void Restore() override;
   void Notify(const std::string& text) override;
+  void ShowCaption(const std::string& line) override;
 
   void Present() override;
 
@@ -41,7 +43,10 @@ class WindowConsole : public ConsoleBackend {
 
  private:
   void Render();
-  void DrawNotice(SDL_Surface& target, const SDL_Rect& place);
+  std::vector<std::string> CaptionRows() const;
+  std::vector<std::string> NoticeRows() const;
+  int BandRows() const;
+  void FitBand();
   void ToggleFullScreen();
   bool HandleWindowEvent(const SDL_Event& event);
   // Has the host's wait sleep on the display's connection.
@@ -59,6 +64,10 @@ class WindowConsole : public ConsoleBackend {
   std::vector<std::uint32_t> shown_;
   bool fullScreen_ = false;
   std::vector<std::string> notices_;
+  bool captionsOn_ = false;
+  std::string caption_;
+  int bandRows_ = 0;
+  std::vector<std::uint32_t> composed_;  // the frame with the band below it
 };
 
 }  // namespace votri
