@@ -17,7 +17,7 @@ namespace {
 constexpr std::array kFileGroup{kFileNotFound,      kPathNotFound, kDeviceUnavailable,
                                 kBadFileNumber,     kBadFileName,  kPathFileAccess};
 
-bool IsFileGroup(int number) { return std::ranges::find(kFileGroup, number) != kFileGroup.end(); }
+bool IsFileGroup(int number) { return std::find(kFileGroup.begin(), kFileGroup.end(), number) != kFileGroup.end(); }
 
 }  // namespace
 

@@ -85,7 +85,7 @@ void RefusePunctuation(Console& console, std::string& statement) {
 }
 
 void CountBlanks(Console& console, std::string_view statement) {
-  const int blanks = static_cast<int>(std::ranges::count(statement, ' '));
+  const int blanks = static_cast<int>(std::count(statement.begin(), statement.end(), ' '));
   console.PrintLine("Their were" + NumberText(blanks) + " spaces");
   console.PrintLine("and" + NumberText(blanks + 1) + " words in the sentance");
 }

@@ -1,7 +1,10 @@
 #include "runtime/blaster.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <string>
+#include <version>
 
 #include "runtime/console.h"
 #include "runtime/number.h"
@@ -64,7 +67,15 @@ std::string NumberText(std::string_view text) {
 double LeadingNumber(std::string_view text) {
   const std::string number = NumberText(text);
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   std::from_chars(number.data(), number.data() + number.size(), value);
+#else
+  // A standard library without from_chars for double (the WebAssembly build's), whose C
+  // library never leaves the "C" locale.
+  errno = 0;
+  value = std::strtod(number.c_str(), nullptr);
+  if (errno == ERANGE) value = 0;
+#endif
   return value;
 }
 

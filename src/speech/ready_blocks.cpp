@@ -3,6 +3,8 @@
 #include <new>
 
 namespace votri {
+
+#if defined(__cpp_lib_jthread)
 namespace {
 
 // No page is smaller than this, so writing at this stride reaches every page.
@@ -53,5 +55,13 @@ std::unique_ptr<char[]> ReadyBlocks::Take() {
   changed_.notify_all();
   return block ? std::move(block) : std::make_unique_for_overwrite<char[]>(size_);
 }
+
+#else
+
+ReadyBlocks::ReadyBlocks(std::size_t size, std::size_t /*count*/) : size_(size) {}
+
+std::unique_ptr<char[]> ReadyBlocks::Take() { return std::unique_ptr<char[]>(new char[size_]); }
+
+#endif
 
 }  // namespace votri

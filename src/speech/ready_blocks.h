@@ -2,14 +2,18 @@
 // Blocks of memory made ready ahead of use, on a thread of their own: each block is
 // allocated and every page of it written once before it is handed out, so that the
 // kernel's work of giving the process fresh pages is done beside the thread that fills
-// them rather than in its way.
-#include <condition_variable>
+// them rather than in its way. A standard library without std::jthread (the WebAssembly
+// build, which has no threads) hands out each block straight from the allocator.
 #include <cstddef>
 #include <memory>
+#include <version>
+#if defined(__cpp_lib_jthread)
+#include <condition_variable>
 #include <mutex>
 #include <stop_token>
 #include <thread>
 #include <vector>
+#endif
 
 namespace votri {
 
@@ -27,12 +31,13 @@ class ReadyBlocks {
   std::unique_ptr<char[]> Take();
 
  private:
+  std::size_t size_;
+#if defined(__cpp_lib_jthread)
   // The most blocks made ready and not yet taken: a count guessed too high costs no more
   // memory than this.
   static constexpr std::size_t kMostAhead = 32;
   void Make(const std::stop_token& stop);
 
-  std::size_t size_;
   std::mutex mutex_;
   std::condition_variable_any changed_;
   // Guarded by mutex_: the blocks, filled in order, and how many are made and taken.
@@ -40,6 +45,7 @@ class ReadyBlocks {
   std::size_t made_ = 0;
   std::size_t taken_ = 0;
   std::jthread maker_;  // last: stopped and joined before the rest goes
+#endif
 };
 
 }  // namespace votri

@@ -46,7 +46,7 @@ inline std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
   if (used_ + kRecordRoom > kBlockSize) {
     if (blocks_.size() == kMostBlocks) throw ProgramFault("the word list is too large");
     blocks_.push_back(supply_ ? supply_->Take()
-                              : std::make_unique_for_overwrite<char[]>(kBlockSize));
+                              : std::unique_ptr<char[]>(new char[kBlockSize]));
     used_ = 0;
   }
   const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
@@ -127,17 +127,19 @@ void WordList::Finish() {
 WordList::Index::Index(const RecordTexts& texts, int records)
     : texts_(texts),
       places_(static_cast<std::size_t>(records + records / 2 + 1)),
-      slots_(std::make_unique_for_overwrite<Slot[]>(places_)) {
-  if (records < kIndexedAtOnce) {
-    Fill(records, {});
-  } else {
+      slots_(new Slot[places_]) {
+#if defined(__cpp_lib_jthread)
+  if (records >= kIndexedAtOnce) {
     filler_ = std::jthread([this, records](std::stop_token stop) { Fill(records, stop); });
+    return;
   }
+#endif
+  Fill(records, {});
 }
 
 // Each word's place is fetched from memory some records before the word goes in, so
 // that the fetches overlap. Every word goes in at its first record.
-void WordList::Index::Fill(int records, const std::stop_token& stop) {
+void WordList::Index::Fill(int records, const StopToken& stop) {
   constexpr int kAhead = 16;
   constexpr int kBetweenStopChecks = 4096;  // records, or places to clear
   struct Coming {
@@ -177,7 +179,9 @@ void WordList::Index::Insert(std::uint32_t start, std::uint32_t hash) {
 }
 
 const WordList::Slot* WordList::Index::Full() const {
+#if defined(__cpp_lib_jthread)
   if (filler_.joinable()) filler_.join();
+#endif
   return slots_.get();
 }
 
@@ -195,7 +199,7 @@ int WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
   if (key.size() > kFieldWidth) return -1;
   std::array<char, kWordBytes> padded{};
-  std::ranges::copy(key, padded.begin());
+  std::copy(key.begin(), key.end(), padded.begin());
   const std::uint32_t start = contents_->index->Find(key, HashOf(padded.data(), key.size()));
   return start == kFree ? -1 : RecordAt(start);
 }
@@ -226,7 +230,7 @@ std::uint32_t WordList::StartOf(int record) const {
 // from there.
 int WordList::RecordAt(std::uint32_t start) const {
   const Contents& c = *contents_;
-  const auto mark = std::ranges::upper_bound(c.marks, start) - 1;
+  const auto mark = std::upper_bound(c.marks.begin(), c.marks.end(), start) - 1;
   int record = static_cast<int>(mark - c.marks.begin()) * kRecordsPerMark + 1;
   for (std::uint32_t at = *mark; at != start; at = c.texts.After(at)) ++record;
   return record;

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+#include <version>
+#if defined(__cpp_lib_jthread)
+#include <stop_token>
+#include <thread>
+#endif
 
 #include "runtime/read_field.h"
 #include "speech/ready_blocks.h"
@@ -103,7 +106,16 @@ class WordList {
    private:
     // Fewer records than this are indexed at once: a thread would cost more.
     static constexpr int kIndexedAtOnce = 8192;
-    void Fill(int records, const std::stop_token& stop);
+#if defined(__cpp_lib_jthread)
+    using StopToken = std::stop_token;
+#else
+    // A standard library without std::jthread (the WebAssembly build, which has no threads):
+    // every list is indexed at once.
+    struct StopToken {
+      bool stop_requested() const { return false; }
+    };
+#endif
+    void Fill(int records, const StopToken& stop);
     void Insert(std::uint32_t start, std::uint32_t hash);
     std::size_t HomeOf(std::uint32_t hash) const {
       return static_cast<std::size_t>((std::uint64_t{hash} * places_) >> 32);
@@ -116,7 +128,9 @@ class WordList {
     // Taken as the list loads but written by the filling, so that the pages are first
     // touched off the way to the prompt.
     std::unique_ptr<Slot[]> slots_;
+#if defined(__cpp_lib_jthread)
     mutable std::jthread filler_;  // last: stopped and joined before the slots go
+#endif
   };
   // Where every 64th record starts, from record 1; the records between follow.
   static constexpr int kRecordsPerMark = 64;

@@ -1,9 +1,9 @@
 #include "host/screen/poll_wait.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
+
+#include "host/screen/sleep_in_poll.h"
 
 namespace votri {
 namespace {
@@ -36,7 +36,7 @@ void PollWait::Wait(std::optional<Clock::time_point> deadline) {
     polled.push_back(i);
   }
   // A signal that interrupts the poll has written to the signal pipe: it is collected below.
-  const int n = poll(fds.data(), fds.size(), MillisecondsUntil(deadline));
+  const int n = SleepInPoll(fds.data(), fds.size(), MillisecondsUntil(deadline));
   signals_.Collect();
   if (n <= 0) return;
   for (std::size_t k = 0; k < polled.size(); ++k) {
