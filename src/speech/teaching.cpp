@@ -108,7 +108,7 @@ std::string Speech::AskSoundCodes() {
   for (;;) {
     std::string codes = console_.AskLinePlain("Sound codes? ");
     const std::string played = codes.substr(0, codes.find(' '));
-    const auto missing = std::ranges::find_if_not(played, [this](char c) { return HasSoundFile(c); });
+    const auto missing = std::find_if_not(played.begin(), played.end(), [this](char c) { return HasSoundFile(c); });
     if (missing == played.end()) return codes;
     console_.PrintLine(std::string(kNoSuchCode) + *missing);
   }

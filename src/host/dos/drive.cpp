@@ -50,7 +50,7 @@ void Drive::Open(int channel, const std::string& dosPath, FileMode mode) {
   std::unique_ptr<OpenFile>& slot = Slot(channel);
   if (slot) throw DosError(kFileAlreadyOpen);
   const HostFile file = paths_.File(dosPath);
-  if (mode == FileMode::Output && std::ranges::count(keptFromOutput_, MatchName(file)) > 0) {
+  if (mode == FileMode::Output && std::count(keptFromOutput_.begin(), keptFromOutput_.end(), MatchName(file)) > 0) {
     throw DosError(kPathFileAccess);
   }
   if (mode == FileMode::Output) RemoveStaleTempFiles(file.path.parent_path());
@@ -67,7 +67,7 @@ void Drive::KeepFromOutput(const std::string& dosPath) {
 
 std::string Drive::MatchName(const HostFile& file) const {
   std::string name = file.path.lexically_relative(paths_.root()).generic_string();
-  std::ranges::transform(name, name.begin(), [](char c) {
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
   });
   return name;

@@ -2,15 +2,14 @@
 
 #include <iostream>
 
-#include "host/pc/sdl_audio_output.h"
-
 namespace votri {
 namespace {
 
-std::unique_ptr<SoundOutput> MakeOutput(AudioMode mode, const Notifier& notify) {
-  if (mode == AudioMode::None) return std::make_unique<SilentOutput>();
+std::unique_ptr<SoundOutput> MakeOutput(const PcOptions& options,
+                                        const std::function<void(const std::string&)>& notify) {
+  if (options.audio == AudioMode::None) return std::make_unique<SilentOutput>();
   std::string error;
-  if (auto device = SdlAudioOutput::Open(notify, error)) return device;
+  if (auto device = OpenAudioOutput(options, notify, error)) return device;
   notify("no audio device (" + error + "); going on without sound");
   return std::make_unique<SilentOutput>();
 }
@@ -25,8 +24,8 @@ std::unique_ptr<Pc> MakePc(const PcOptions& options) {
     capture = std::make_unique<WaveCapture>(options.captureFile);
   }
   return std::make_unique<Pc>(CardSettingFromBlaster(options.blaster),
-                              MakeOutput(options.audio, options.notify ? options.notify
-                                                                       : NotifyOnStderr),
+                              MakeOutput(options, options.notify ? options.notify
+                                                                 : NotifyOnStderr),
                               std::move(capture), options.wait);
 }
 

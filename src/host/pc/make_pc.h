@@ -24,6 +24,13 @@ struct PcOptions {
   std::function<void(const std::string&)> notify;
 };
 
+// The system's audio output, or nullptr with the reason in error when there is none: the
+// audio device on Linux (sdl_audio_output.cpp), the page's sound in a browser (host/web).
+// A device that stops playing later is told through notify.
+std::unique_ptr<SoundOutput> OpenAudioOutput(const PcOptions& options,
+                                             const std::function<void(const std::string&)>& notify,
+                                             std::string& error);
+
 // The PC for the host's options. With the device wanted but none to be opened, one notice
 // says so and the PC goes on without sound. Throws std::runtime_error when the
 // capture file cannot be created.

@@ -1,5 +1,7 @@
 #include "host/pc/sdl_audio_output.h"
 
+#include "host/pc/make_pc.h"
+
 #include <alsa/asoundlib.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -282,6 +284,12 @@ void SdlAudioOutput::Drain() {
   shared_->played.wait_until(lock, limit, [&] { return shared_->queue.empty(); });
   const std::uint64_t seen = shared_->callbacks;
   shared_->played.wait_until(lock, limit, [&] { return shared_->callbacks >= seen + 2; });
+}
+
+std::unique_ptr<SoundOutput> OpenAudioOutput(const PcOptions&,
+                                             const std::function<void(const std::string&)>& notify,
+                                             std::string& error) {
+  return SdlAudioOutput::Open(notify, error);
 }
 
 }  // namespace votri

@@ -45,8 +45,8 @@ mergeInto(LibraryManager.library, {
     },
 
     catchSignals: function() {
-      [['SIGINT', {{{ cDefine('SIGINT') }}}], ['SIGTERM', {{{ cDefine('SIGTERM') }}}],
-       ['SIGHUP', {{{ cDefine('SIGHUP') }}}]].forEach(function(entry) {
+      // The numbers of the program's C library, which are Linux's.
+      [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]].forEach(function(entry) {
         process.on(entry[0], function() {
           VotriHost.signals.push(entry[1]);
           VotriHost.wake();

@@ -2,15 +2,26 @@
 
 #include <limits>
 
+#include "host/pc/make_pc.h"
+
 extern "C" {
 int votri_audio_present();
 int votri_audio_room(double frameRate);
 void votri_audio_play(const float* stereo, int frames, double frameRate);
 void votri_audio_stop();
-double votri_audio_queued_seconds();
+int votri_audio_drained();
 }
 
 namespace votri {
+
+// The page's sound is the audio output of a WebAssembly build; under Node there is none.
+std::unique_ptr<SoundOutput> OpenAudioOutput(const PcOptions& options,
+                                             const std::function<void(const std::string&)>&,
+                                             std::string& error) {
+  if (auto page = WebAudioOutput::Open(options.wait)) return page;
+  error = "the page plays no sound here";
+  return nullptr;
+}
 
 std::unique_ptr<WebAudioOutput> WebAudioOutput::Open(std::function<void(Clock::time_point)> wait) {
   if (!votri_audio_present()) return nullptr;
@@ -40,19 +51,12 @@ void WebAudioOutput::Play(std::span<const float> stereo, double frameRate) {
 
 void WebAudioOutput::Stop() { votri_audio_stop(); }
 
-// The page says how long its queue lasts; the wait ends early whenever it takes more.
+// The page wakes the wait each time it has taken frames; one that stops taking is waited
+// for no longer than a stall.
 void WebAudioOutput::Drain() {
   if (stalled_) return;
-  const auto limit = Clock::now() +
-                     std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(votri_audio_queued_seconds())) +
-                     kStallTimeout;
-  while (Clock::now() < limit) {
-    const double left = votri_audio_queued_seconds();
-    if (left <= 0) return;
-    wait_(std::min(limit, Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(left))));
-  }
+  const auto limit = Clock::now() + kStallTimeout;
+  while (!votri_audio_drained() && Clock::now() < limit) wait_(limit);
 }
 
 }  // namespace votri

@@ -2,21 +2,22 @@
 // The card's line output in a browser: the card's frames handed to the page, which plays
 // them through WebAudio. The program and the page share this interface (audio_library.js):
 //
-//   Module.votriAudio, given by the page before the program starts, an object with
+//   Module.votriPage.audio, given by the page before the program starts, an object with
 //     room(frameRate)          how many frames at frameRate may be queued now without
 //                              running ahead of what is heard (0 while the queue is full)
 //     play(stereo, frameRate)  queues interleaved left/right samples from -1 to 1, a
-//                              Float32Array the page copies (it is a view of the program's
-//                              memory); frameRate is the card's rate, the page resamples
+//                              Float32Array of its own that the page may keep or transfer;
+//                              frameRate is the card's rate, which the page resamples
 //     stop()                   drops everything queued: the sound stops at once (a break)
-//     queuedSeconds()          how long what is queued takes to be heard
+//     drained()                true once everything queued has been heard
 //   Module.votriWake(), given by the program, which the page calls each time it has taken
 //     frames from its queue (the AudioWorklet asked for more), so that a program waiting
 //     for room goes on.
 //
 // Until a gesture lets the page start its audio, room() may say that any amount fits and
 // play() drop what it gets, so that nothing is queued to be heard late. Without
-// Module.votriAudio (under Node) the PC plays into silence.
+// Module.votriPage.audio (under Node) the PC plays into silence.
+#include <chrono>
 #include <functional>
 #include <memory>
 
