@@ -1,6 +1,5 @@
 #include "host/say_output.h"
 
-#include <samplerate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/pc/wave_capture.h"
+#include "host/resample.h"
 #include "host/say_options.h"
 #include "host/screen/fd_io.h"
 
@@ -113,26 +113,13 @@ std::string SayOutput::ResampledWave(const std::string& capture) const {
   std::vector<float> in(samples);
   for (std::size_t i = 0; i < samples; ++i)
     in[i] = (static_cast<unsigned char>(capture[kHeaderBytes + i]) - 128) / 128.0f;
-  const double ratio = *rate_ / cardRate;
-  const auto frames = static_cast<long>(samples) / channels;
-  std::vector<float> out(static_cast<std::size_t>(std::ceil(frames * ratio) + 1) *
-                         static_cast<std::size_t>(channels));
-  SRC_DATA data{};
-  data.data_in = in.data();
-  data.input_frames = frames;
-  data.data_out = out.data();
-  data.output_frames = static_cast<long>(out.size()) / channels;
-  data.src_ratio = ratio;
-  if (frames > 0) {
-    if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, channels); error != 0)
-      Fail(src_strerror(error));
-  }
-  const auto produced = static_cast<std::size_t>(data.output_frames_gen * channels);
-  std::vector<short> pcm(produced);
-  src_float_to_short_array(out.data(), pcm.data(), static_cast<int>(produced));
+  std::string error;
+  const auto pcm = ResampleTo16Bit(in, channels, *rate_ / cardRate, error);
+  if (!pcm) Fail(error);
+  const std::size_t produced = pcm->size();
   std::string wave = WaveFileHeader(static_cast<std::uint32_t>(*rate_), channels, 16,
                                     static_cast<std::uint32_t>(produced * 2));
-  for (short sample : pcm) {
+  for (short sample : *pcm) {
     const auto value = static_cast<std::uint16_t>(sample);
     wave += static_cast<char>(value & 0xFF);
     wave += static_cast<char>(value >> 8);

@@ -57,6 +57,8 @@ mergeInto(LibraryManager.library, {
     // Descriptors 0, 1 and 2 become devices over Node's own: input taken as it arrives,
     // readable (to poll) while it has bytes or has ended; output written at once.
     openStandardStreams: function() {
+      // The C library starts with a umask of its own; files are made as the process's says.
+      _umask(process.umask());
       var major = 240;
       var stdin = FS.makedev(major, 0);
       FS.registerDevice(stdin, {
