@@ -48,6 +48,16 @@ TEST_F(StreamCaptions, OneLineAPhraseOnStderrOnlyWhenAsked) {
   }
 }
 
+// A notice is one whole line on stderr however long.
+TEST_F(StreamCaptions, ALongNoticeIsOneWholeLine) {
+  const std::string driver(120, 'x');
+  std::vector<std::string> args = {"--drive-c", drive.root().string(), "--console", "stream"};
+  const auto r = RunProgram(args, "", {"SDL_AUDIODRIVER=" + driver});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "votri: no audio device (Audio target '" + driver +
+                       "' not available); going on without sound\n");
+}
+
 TEST_F(StreamCaptions, AWrongSettingIsAUsageError) {
   const auto r = Run("--captions=loud", "");
   EXPECT_EQ(r.status, 2);

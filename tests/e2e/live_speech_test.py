@@ -252,7 +252,9 @@ class LiveSpeech(unittest.TestCase):
             time.sleep(0.02)
 
     # The text printed before a phrase is on the terminal while the phrase plays.
-    def test_the_terminal_shows_what_was_printed_before_a_phrase(self):
+    def start_terminal(self):
+        """The program in its terminal console in a tmux of the test's own, at the menu;
+        what sends it keys, and what reads its screen."""
         if not shutil.which("tmux"):
             self.skipTest("tmux is not installed")
         socket = os.path.join(self.folder, "tmux")
@@ -270,6 +272,23 @@ class LiveSpeech(unittest.TestCase):
         while "Stop?" not in screen():
             self.assertLess(time.monotonic(), deadline, screen())
             time.sleep(0.05)
+        return tmux, screen
+
+    # The server going away during a phrase is told below the grid at once.
+    def test_the_terminal_tells_at_once_that_the_server_stopped(self):
+        tmux, screen = self.start_terminal()
+        subprocess.run(tmux + ["send-keys", "HELLO", "Enter"], check=True)
+        self.wait_heard(time.monotonic())
+        self.pulse.server.kill()
+        stopped = time.monotonic()
+        while STOPPED.decode() not in screen():
+            self.assertLess(time.monotonic(), stopped + 1.0, screen())
+            time.sleep(0.02)
+
+    # The text printed before a phrase is on the terminal while the phrase plays, and the
+    # caption below the grid has its first words.
+    def test_the_terminal_shows_what_was_printed_before_a_phrase(self):
+        tmux, screen = self.start_terminal()
         subprocess.run(tmux + ["send-keys", "HELLO", "Enter"], check=True)
         enter = time.monotonic()
         deadline = enter + 5
@@ -282,6 +301,8 @@ class LiveSpeech(unittest.TestCase):
         self.assertTrue(self.recorder.sound_times(looked), "the phrase had ended already")
         self.assertIn("It took  1 thought cycles to determine that", shown)
         self.assertNotIn("I DONT KNOW A RESPONSE FOR HELLO", shown)  # printed after it
+        caption = shown.splitlines()[30]
+        self.assertTrue("I DONT KNOW A RESPONSE FOR".startswith(caption) and caption, shown)
 
 
     def start_x_server(self):
