@@ -33,6 +33,11 @@ bool CaptionsWanted(const HostOptions& options) {
   return false;
 }
 
+// Drive C: at root, with the system calls of this build.
+Drive OpenDriveC(const std::filesystem::path& root) {
+  return Drive(root, DriveSeams{.calls = DriveSystemCalls(root)});
+}
+
 // Everything the program runs on, built in the order each part needs the others: a console
 // that cannot be opened ends the program before the audio device is looked for. Close
 // closes the files and completes the capture before the terminal is given back; when set-up
@@ -40,7 +45,7 @@ bool CaptionsWanted(const HostOptions& options) {
 class Host {
  public:
   Host(const HostOptions& options, const std::filesystem::path& voiceBank)
-      : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
+      : drive_(OpenDriveC(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank))),
         backend_(MakeConsoleBackend(options.console, wait_)),
         pc_(MakePc({options.audio, options.audioOut.value_or("").string(),
                     drive_.Environment("BLASTER"),

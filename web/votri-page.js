@@ -4,7 +4,9 @@
 "use strict";
 
 (function () {
-  const DRIVE_ROOT = "/c";  // where the program's drive C: stands in its file system
+  // Where the program's drive C: stands in its file system: the voice bank comes there with
+  // the page (votri.data), and what the program wrote in earlier visits is put over it.
+  const DRIVE_ROOT = "/c";
   const TABLE_FOLDER = DRIVE_ROOT + "/compiler";
   const WIDTH = 640;
   const HEIGHT = 480;
@@ -358,6 +360,7 @@
   // ---- Set-up ----
 
   window.Module = {
+    arguments: ["--drive-c", DRIVE_ROOT, "--captions"],  // the page has a place for captions
     preRun: [readStoredFiles],
     onRuntimeInitialized: restoreDrive,
     print: (text) => console.log(text),

@@ -83,6 +83,7 @@ class Browser:
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 os.killpg(self.process.pid, 9)
                 self.process.wait()
+        self.process.stderr.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 
 namespace votri {
 
@@ -42,5 +43,9 @@ class SystemCalls {
  private:
   std::filesystem::path root_;  // empty when not confined
 };
+
+// The system calls of drive C: at root in this build: Linux's own; in a browser page, ones
+// that also keep what is written in the browser's storage.
+std::shared_ptr<SystemCalls> DriveSystemCalls(const std::filesystem::path& root);
 
 }  // namespace votri

@@ -6,6 +6,7 @@ namespace votri {
 namespace {
 
 // clang-format off
+EM_JS(int, PagePresent, (), { return typeof Module.votriPage === "object" ? 1 : 0; });
 EM_JS(void, PageAttach, (void* console, char* keyName, std::size_t size), {
   Module.votriPage.attach(console, keyName, size);
 });
@@ -23,6 +24,12 @@ EM_ASYNC_JS(int, PageKeep, (const char* name, const char* bytes, std::size_t siz
 
 }  // namespace
 
+bool PageIsPresent() { return PagePresent() != 0; }
+
+// The console keeps only a reference to the page until it shows something: the page is
+// made, after it, before anything is shown.
+BrowserConsole::BrowserConsole(PollWait& wait) : WebConsole(page_, wait) { page_.Attach(*this); }
+
 void BrowserPage::Attach(WebConsole& console) {
   PageAttach(&console, keyName_.data(), keyName_.size());
 }
@@ -39,6 +46,11 @@ void BrowserPage::ShowCaption(const std::string& line) { PageShowCaption(line.c_
 
 bool BrowserStore::Keep(const std::string& name, std::span<const char> bytes) {
   return PageKeep(name.c_str(), bytes.data(), bytes.size()) != 0;
+}
+
+std::shared_ptr<SystemCalls> DriveSystemCalls(const std::filesystem::path& root) {
+  if (!PageIsPresent()) return std::make_shared<SystemCalls>();
+  return std::make_shared<StoringCalls>(root, std::make_shared<BrowserStore>());
 }
 
 }  // namespace votri
