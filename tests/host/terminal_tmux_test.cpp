@@ -253,6 +253,9 @@ TEST_F(TerminalConsoleTmux, CaptionsBelowTheGridOrOnTheStatusLine) {
   }
   EXPECT_EQ(tmux.StatusLine(), "I AM VOTRI");
   EXPECT_EQ(tmux.Screen().find("I AM VOTRI\n"), std::string::npos) << tmux.Screen();
+  Shell("kill -TERM " + tmux.ProgramPid());  // it is emptied as the terminal is given back
+  EXPECT_TRUE(tmux.WaitFor("RC=143")) << tmux.Screen();
+  EXPECT_EQ(tmux.StatusLine(), "");
 }
 
 // A terminal smaller than 80x30 shows the rows around the cursor (and the columns, when

@@ -96,6 +96,11 @@ TerminalConsole::~TerminalConsole() { Restore(); }
 void TerminalConsole::Restore() {
   if (restored_) return;
   restored_ = true;
+  // The status line keeps nothing of the program's: the terminal's own way to empty it.
+  if (char* hide = tigetstr("dsl"); statusLineUsed_ && Usable(hide)) {
+    putp(hide);
+    std::fflush(stdout);
+  }
   endwin();
   delscreen(terminal_);
   for (const auto& text : notices_) NoticeOnStderr(text);
@@ -229,6 +234,7 @@ bool TerminalConsole::ShowOnStatusLine(const std::string& line) {
   putp(line.c_str());
   putp(fromStatus);
   std::fflush(stdout);  // putp writes through stdio, not through ncurses' own buffer
+  statusLineUsed_ = true;
   return true;
 }
 

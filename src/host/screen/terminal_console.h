@@ -70,6 +70,7 @@ class TerminalConsole : public ConsoleBackend {
   bool captionDrawn_ = true;
   TerminalView view_;
   bool markerDrawn_ = false;
+  bool statusLineUsed_ = false;
   static constexpr int kNotShown = -1;
   std::array<std::array<int, kColumns>, kRows> shown_{};
 };
