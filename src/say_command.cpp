@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -80,6 +81,13 @@ void SayLines(Keyboard& input, TextVoice& voice) {
   }
 }
 
+// The program's word list, c:\compiler\Words.dat, as start-up loads it; c:\compiler is
+// the current directory from then on, where the sound files are.
+WordList LoadWords(Drive& drive) {
+  drive.ChangeDirectory("c:\\compiler");
+  return LoadWordList(drive, "Words.dat");
+}
+
 // What the voice runs on: drive C as for the program, a stream console whose screen is
 // stderr (the card's messages) and whose keys are stdin (the text's lines), and the
 // emulated PC, built and closed in the order of the program's own host.
@@ -89,6 +97,7 @@ class SayHost {
           const SayOutput* output)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
         backend_(STDIN_FILENO, STDERR_FILENO, wait_),
+        words_(std::async(std::launch::async, [this] { return LoadWords(drive_); })),
         pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
                     drive_.Environment("BLASTER"),
                     [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
@@ -104,13 +113,13 @@ class SayHost {
   int Run(const std::vector<std::string>& text) {
     NoKeys noKeys(backend_);
     Console console(screen_, noKeys);
-    CachedBinaryFiles soundFiles(drive_);
-    SoundCard card(console, soundFiles, *pc_);
-    Speech speech(console, drive_, card);
-    TextVoice voice(speech);
     try {
-      soundFiles.ChangeDirectory("c:\\compiler");
-      speech.LoadWordList("Words.dat");
+      WordList words = words_.get();
+      CachedBinaryFiles soundFiles(drive_);
+      SoundCard card(console, soundFiles, *pc_);
+      Speech speech(console, drive_, card);
+      speech.UseWordList(std::move(words));
+      TextVoice voice(speech);
       if (text.empty()) {
         SayLines(backend_, voice);
       } else {
@@ -135,6 +144,9 @@ class SayHost {
   Drive drive_;
   Screen screen_;
   StreamConsole backend_;
+  // Loaded on a thread of its own while the PC opens the audio device; the drive is not
+  // used by anything else meanwhile.
+  std::future<WordList> words_;
   std::unique_ptr<Pc> pc_;
 };
 

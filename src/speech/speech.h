@@ -3,6 +3,7 @@
 // file per sound code, and teaching a word that is not in the list.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "speech/speaker.h"
 #include "speech/word_list.h"
@@ -29,6 +30,9 @@ class Speech : public Speaker {
 
   // Replaces the word list with the entries of the file (DosError 53, 76, 62, ...).
   void LoadWordList(const std::string& dosPath);
+  // Replaces the word list with one loaded elsewhere (votri say loads it while the audio
+  // device opens).
+  void UseWordList(WordList words) { words_ = std::move(words); }
   // The record number of the word (callers pass it upper-cased), or -1.
   int FindWord(std::string_view word) const { return words_.FindWord(word); }
   const WordList& wordList() const { return words_; }
