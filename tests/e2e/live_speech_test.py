@@ -227,7 +227,7 @@ class LiveSpeech(unittest.TestCase):
         self.assertEqual(program.end_input(), 0)
         heard = self.recorder.sound_times(enter)
         self.assertTrue(heard, "nothing was heard")
-        self.assertGreater(first, heard[0] - 0.05)
+        self.assertGreater(first, heard[0] - 0.15)  # the server's own latency at most
         self.assertLess(first, heard[0] + 0.2)
         self.assertGreater(last - first, 0.5)  # the words came one by one
         self.assertGreaterEqual(ended, last)

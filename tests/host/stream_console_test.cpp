@@ -303,5 +303,25 @@ TEST_F(StreamConsoleTest, AFailedOutputEndsTheProgramWithStatusOne) {
             "votri: cannot write to standard output: Broken pipe\n");
 }
 
+// Captions on stderr: a line a phrase, each word as it comes; a notice in between ends the
+// line, and the phrase then stands whole on a line of its own.
+TEST_F(StreamConsoleTest, CaptionsAreLinesOnStderrApartFromNotices) {
+  console_->PrintText("placed");
+  ::testing::internal::CaptureStderr();
+  stream_->ShowCaption("");  // no caption yet, or one taken away: nothing to write
+  stream_->ShowCaption("I");
+  stream_->ShowCaption("I AM");
+  stream_->Notify("the audio device stopped playing; going on without sound");
+  stream_->ShowCaption("I AM VOTRI");
+  stream_->CaptionEnded();
+  stream_->CaptionEnded();
+  stream_->ShowCaption("HI");
+  stream_->Restore();  // ends the line begun
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "I AM\nvotri: the audio device stopped playing; going on without sound\n"
+            "I AM VOTRI\nHI\n");
+  EXPECT_EQ(Written(), "placed");
+}
+
 }  // namespace
 }  // namespace votri
