@@ -111,7 +111,7 @@ double ProcessCpuSeconds() {
 
 void PhraseOnTheDevice(benchmark::State& state) {
   Phrase phrase;
-  Program program({AudioMode::Device, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
+  Program program({AudioMode::kDevice, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
   double cardRate = 1'000'000.0 / (256 - TimeConstant(11025, 1));
   double audioSeconds = static_cast<double>(phrase.DataBytes()) / cardRate;
   for (auto _ : state) {
@@ -131,7 +131,7 @@ BENCHMARK(PhraseOnTheDevice)->Iterations(1)->UseManualTime()->Unit(benchmark::kS
 
 void SoundFilesWithoutSound(benchmark::State& state) {
   Phrase phrase;
-  Program program({AudioMode::None, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
+  Program program({AudioMode::kNone, "", "A220 I5 D1 T4", {}, {}}, phrase.dos);
   std::size_t played = 0;
   for (auto _ : state) {
     for (const std::string& file : phrase.files) program.card.PlayWave(file);
@@ -148,7 +148,7 @@ void CapturedPhrase(benchmark::State& state) {
               ("votri-bench-capture-" + std::to_string(getpid()) + ".wav");
   for (auto _ : state) {
     {
-      Program program({AudioMode::None, path.string(), "A220 I5 D1 T4", {}, {}}, phrase.dos);
+      Program program({AudioMode::kNone, path.string(), "A220 I5 D1 T4", {}, {}}, phrase.dos);
       for (const std::string& file : phrase.files) program.card.PlayWave(file);
     }
     const std::string wave = testing::FileBytes(path);
@@ -181,7 +181,7 @@ void ResetWaitWithNoCard(benchmark::State& state) {
   NoKeyboard keyboard;
   Console console{screen, keyboard};
   PcOptions options;
-  options.audio = AudioMode::None;
+  options.audio = AudioMode::kNone;
   options.blaster = "A2 D3";
   std::unique_ptr<Pc> pc = MakePc(options);
   SoundCard card(console, dos, *pc);

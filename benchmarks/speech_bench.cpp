@@ -127,7 +127,7 @@ BENCHMARK(BM_LoadWordListFromDrive)->Unit(benchmark::kMillisecond);
 void BM_ReadFieldsOnly(benchmark::State& state) {
   LargeOneFileDos dos;
   for (auto _ : state) {
-    dos.Open(kTableChannel, kPath, FileMode::Input);
+    dos.Open(kTableChannel, kPath, FileMode::kInput);
     while (!dos.AtEnd(kTableChannel))
       benchmark::DoNotOptimize(ReadField(dos, kTableChannel));
   }

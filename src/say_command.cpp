@@ -31,7 +31,7 @@ namespace {
 
 // Written to a file alone, the card plays as fast as the machine allows.
 AudioMode AudioFor(const SayOptions& options) {
-  return options.output && !options.play ? AudioMode::None : options.audio;
+  return options.output && !options.play ? AudioMode::kNone : options.audio;
 }
 
 std::string Joined(const std::vector<std::string>& words) {

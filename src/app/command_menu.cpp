@@ -3,6 +3,7 @@
 #include "runtime/console.h"
 #include "runtime/error_trap.h"
 #include "runtime/program_exit.h"
+#include "runtime/text_case.h"
 #include "app/help.h"
 #include "speech/speaker.h"
 #include "table/analysis.h"

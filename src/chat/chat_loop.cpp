@@ -5,6 +5,7 @@
 #include "runtime/program_exit.h"
 #include "chat/statement_intake.h"
 #include "runtime/dos.h"
+#include "runtime/text_case.h"
 #include "speech/speaker.h"
 
 namespace votri {
@@ -52,15 +53,15 @@ void ChatLoop::RunReplyRules(const std::string& upperStatement) {
 
 void ChatLoop::Perform(const ReplyRule& rule, std::size_t rowNumber) {
   switch (rule.action) {
-    case RuleAction::Speak:
+    case RuleAction::kSpeak:
       speaker_.Speak(std::string(rule.reply));
       return;
-    case RuleAction::Help:
+    case RuleAction::kHelp:
       showHelp_();
       return;
-    case RuleAction::Halt:
+    case RuleAction::kHalt:
       Halt(rowNumber);
-    case RuleAction::End:
+    case RuleAction::kEnd:
       End();
   }
 }

@@ -7,7 +7,7 @@
 
 namespace votri {
 
-enum class RuleAction { Speak, Help, Halt, End };
+enum class RuleAction { kSpeak, kHelp, kHalt, kEnd };
 
 struct ReplyRule {
   std::string_view statement;  // matched exactly against the upper-cased statement

@@ -21,7 +21,7 @@ int CachedBinaryFiles::FreeFile() {
 }
 
 void CachedBinaryFiles::Open(int channel, const std::string& dosPath, FileMode mode) {
-  if (mode != FileMode::Binary) {
+  if (mode != FileMode::kBinary) {
     drive_.Open(channel, dosPath, mode);
     return;
   }

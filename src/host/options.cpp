@@ -44,7 +44,7 @@ constexpr OptionSpec kOptions[] = {
 };
 
 constexpr std::pair<std::string_view, AudioMode> kAudioModes[] = {
-    {"auto", AudioMode::Auto}, {"device", AudioMode::Device}, {"none", AudioMode::None}};
+    {"auto", AudioMode::kAuto}, {"device", AudioMode::kDevice}, {"none", AudioMode::kNone}};
 
 constexpr std::pair<std::string_view, CaptionMode> kCaptionModes[] = {
     {"auto", CaptionMode::kAuto}, {"on", CaptionMode::kOn}, {"off", CaptionMode::kOff}};

@@ -18,7 +18,7 @@ enum class CaptionMode { kAuto, kOn, kOff };
 struct HostOptions {
   std::optional<std::filesystem::path> driveC;
   ConsoleKind console = ConsoleKind::kAuto;
-  AudioMode audio = AudioMode::Auto;
+  AudioMode audio = AudioMode::kAuto;
   std::optional<std::filesystem::path> audioOut;
   CaptionMode captions = CaptionMode::kAuto;
 };

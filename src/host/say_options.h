@@ -16,7 +16,7 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 struct SayOptions {
   std::optional<std::filesystem::path> driveC;
-  AudioMode audio = AudioMode::Auto;
+  AudioMode audio = AudioMode::kAuto;
   std::optional<std::string> output;  // -o FILE.wav, or kStandardOutput
   std::optional<int> rate;            // --rate: 16-bit at this rate instead of the card's
   bool play = false;                  // --play: heard as well as written

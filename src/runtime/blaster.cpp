@@ -6,7 +6,7 @@
 #include <string>
 #include <version>
 
-#include "runtime/console.h"
+#include "runtime/text_case.h"
 #include "runtime/number.h"
 
 namespace votri {
@@ -35,7 +35,7 @@ std::string_view Digits(std::string_view text, std::size_t& pos) {
 // The number at the start of the text in the form from_chars reads: a minus sign if
 // any, the digits with their point, and an exponent with its sign; empty when the text
 // starts with no number. One pass, whatever the length.
-std::string NumberText(std::string_view text) {
+std::string LeadingNumberText(std::string_view text) {
   std::size_t pos = text.find_first_not_of(' ');
   if (pos == std::string_view::npos) return {};
   std::string number;
@@ -65,7 +65,7 @@ std::string NumberText(std::string_view text) {
 // The decimal number at the start of the text after any blanks, as BASIC reads one
 // (sign, digits, point, exponent with E or D); none, or one out of range, gives 0.
 double LeadingNumber(std::string_view text) {
-  const std::string number = NumberText(text);
+  const std::string number = LeadingNumberText(text);
   double value = 0;
 #if defined(__cpp_lib_to_chars)
   std::from_chars(number.data(), number.data() + number.size(), value);

@@ -9,7 +9,6 @@
 #include "runtime/number.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
-#include "runtime/text_case.h"
 
 namespace votri {
 

@@ -31,10 +31,10 @@ std::string DosErrorMessage(int number);
 inline constexpr int kTableChannel = 1;
 
 enum class FileMode {
-  Input,   // read text; 53 when missing
-  Output,  // write text: a new file that replaces the old one only when closed
-  Append,  // write text at the end; created when missing
-  Binary,  // read at an offset; short reads give zero bytes; created empty when missing
+  kInput,   // read text; 53 when missing
+  kOutput,  // write text: a new file that replaces the old one only when closed
+  kAppend,  // write text at the end; created when missing
+  kBinary,  // read at an offset; short reads give zero bytes; created empty when missing
 };
 
 class Dos {

@@ -11,7 +11,7 @@ namespace votri {
 class BinaryFile {
  public:
   BinaryFile(Dos& dos, const std::string& name) : dos_(dos), channel_(dos.FreeFile()) {
-    dos_.Open(channel_, name, FileMode::Binary);
+    dos_.Open(channel_, name, FileMode::kBinary);
   }
   ~BinaryFile() {
     // Only reached with the file still open when an error is already on its way out.

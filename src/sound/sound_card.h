@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/blaster.h"
+#include "runtime/program_exit.h"
 #include "sound/port_io.h"
 #include "sound/wave_header.h"
 #include "sound/wave_player.h"
@@ -28,8 +29,11 @@ constexpr std::uint32_t PhysicalAddress(const BlockBuffer& buffer) {
 
 // Thrown when the card does not take a byte or finish a block within kPollLimit reads of
 // its status: no card answers at SoundBase, or not on DmaChannel. PlayWave gives up the
-// sound file on it.
-struct CardNotAnswering {};
+// sound file on it; were it ever to reach main, the program would end as after a fatal
+// error.
+struct CardNotAnswering : Interruption {
+  int exitStatus() const override { return kExitFatal; }
+};
 
 class SoundCard : public WavePlayer {
  public:

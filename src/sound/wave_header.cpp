@@ -1,6 +1,6 @@
 #include "sound/wave_header.h"
 
-#include "runtime/console.h"
+#include "runtime/text_case.h"
 #include "sound/binary_file.h"
 
 namespace votri {

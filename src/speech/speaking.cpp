@@ -3,6 +3,7 @@
 
 #include "runtime/console.h"
 #include "runtime/dos.h"
+#include "runtime/text_case.h"
 #include "sound/wave_player.h"
 #include "speech/speech.h"
 

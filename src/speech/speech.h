@@ -35,7 +35,6 @@ class Speech : public Speaker {
   void UseWordList(WordList words) { words_ = std::move(words); }
   // The record number of the word (callers pass it upper-cased), or -1.
   int FindWord(std::string_view word) const { return words_.FindWord(word); }
-  const WordList& wordList() const { return words_; }
 
   // Upper-cases the caller's phrase, then says each word followed by the pause word.
   void Speak(std::string_view phrase) override;

@@ -118,7 +118,7 @@ std::string Speech::AskSoundCodes() {
 bool Speech::HasSoundFile(char code) {
   const int channel = dos_.FreeFile();
   try {
-    dos_.Open(channel, SoundFileName(code), FileMode::Input);
+    dos_.Open(channel, SoundFileName(code), FileMode::kInput);
   } catch (const DosError&) {
     return false;
   }
@@ -146,7 +146,7 @@ void Speech::SaveTaughtWord(const std::string& word, const std::string& codes) {
   if (word.size() > kFieldWidth)
     console_.PrintLine(std::string(kKeptInPart) + UpperCase(word.substr(0, kFieldWidth)));
   const int channel = dos_.FreeFile();
-  dos_.Open(channel, std::string(kTaughtWordsPath), FileMode::Append);
+  dos_.Open(channel, std::string(kTaughtWordsPath), FileMode::kAppend);
   dos_.Write(channel, *wordLine + *codesLine);  // one append: the pair goes in whole or not at all
   dos_.CloseAll();
   console_.PauseSeconds(1);

@@ -247,7 +247,7 @@ std::string_view WordList::Codes(int record) const {
 // The end of the file is tested only before a word, never between a word and its codes.
 WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
-  dos.Open(channel, dosPath, FileMode::Input);
+  dos.Open(channel, dosPath, FileMode::kInput);
   WordList list{WordList::Unfinished{}};
   list.contents_->texts.Expect(static_cast<std::size_t>(std::max<std::int64_t>(dos.Length(channel), 0)));
   FieldReader fields(dos, channel);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/text_case.h"
 #include "speech/speaker.h"
 #include "table/response_table.h"
 

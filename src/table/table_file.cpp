@@ -26,7 +26,7 @@ void TableFile::SaveTable() {
   trap_.Arm();
   fileName_ = TablePath(console_.AskLine("Name of file to save data to:"));
   trap_.Step([&] { speaker_.Speak("SAVEING DATA"); });
-  if (trap_.Step([&] { dos_.Open(kChannel, fileName_, FileMode::Output); }) == StepResult::kDone) {
+  if (trap_.Step([&] { dos_.Open(kChannel, fileName_, FileMode::kOutput); }) == StepResult::kDone) {
     WriteEntries();
   }
   trap_.Disarm();
@@ -69,7 +69,7 @@ void TableFile::LoadTable() {
   }
   fileName_ = TablePath(console_.AskLine("Name of file to load:"));
   trap_.Arm();
-  if (trap_.Step([&] { dos_.Open(kChannel, fileName_, FileMode::Input); }) == StepResult::kDone) {
+  if (trap_.Step([&] { dos_.Open(kChannel, fileName_, FileMode::kInput); }) == StepResult::kDone) {
     ReadEntries();
     trap_.Step([&] { dos_.Close(kChannel); });
   }

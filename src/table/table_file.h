@@ -27,11 +27,6 @@ class TableFile {
   // The advice given when the table has no room.
   void NoSpaceNotice();
 
-  // Slots that can take a new entry (empty or deleted), and empty slots, as counted at
-  // the start of the last load.
-  std::int16_t freeCount() const { return freeCount_; }
-  std::int16_t emptyCount() const { return emptyCount_; }
-
   // The file the last SAVE or LOAD named; the error handler reports it.
   const std::string& fileName() const { return fileName_; }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "runtime/error_trap.h"
+#include "runtime/text_case.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
 #include "support/recording_speaker.h"

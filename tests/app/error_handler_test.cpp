@@ -113,13 +113,13 @@ TEST_F(ErrorTrapTest, AbandonReleasesTheTableFileChannel) {
   dos.SetFile(kPath, "old contents");
   trap.Arm();
   keys.Type("kk");
-  dos.Open(kTableChannel, kPath, FileMode::Output);
+  dos.Open(kTableChannel, kPath, FileMode::kOutput);
   dos.Write(kTableChannel, "partial");
   EXPECT_THROW(trap.Step(Fails(61)), AbandonToChat);
   EXPECT_FALSE(dos.IsOpen(kTableChannel));
   EXPECT_EQ(dos.File(kPath), "old contents");
 
-  dos.Open(kTableChannel, kPath, FileMode::Input);
+  dos.Open(kTableChannel, kPath, FileMode::kInput);
   EXPECT_THROW(trap.Step(Fails(62)), AbandonToChat);
   EXPECT_FALSE(dos.IsOpen(kTableChannel));
 }

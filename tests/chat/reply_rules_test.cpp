@@ -106,7 +106,7 @@ TEST_F(ChatTest, OffHaltsWithTheStopReportAfterOneKey) {
 
 TEST_F(ChatTest, ExitClosesTheFilesAndEndsAtOnceWithNoMessageAndNoKey) {
   dos.SetFile("c:\\compiler\\open.dat", "A,B\r\n");
-  dos.Open(1, "c:\\compiler\\open.dat", FileMode::Input);
+  dos.Open(1, "c:\\compiler\\open.dat", FileMode::kInput);
   f.keys.TypeLine("exit");
   f.keys.Type("x");
   EXPECT_EQ(TurnEndingProgram(), kExitNormal);
@@ -120,23 +120,23 @@ TEST(ReplyRulesTable, HasItsRowsAndOddTextsExactly) {
   std::map<RuleAction, int> perAction;
   for (const ReplyRule& rule : ReplyRules) {
     ++perAction[rule.action];
-    EXPECT_EQ(rule.reply.empty(), rule.action != RuleAction::Speak) << rule.statement;
+    EXPECT_EQ(rule.reply.empty(), rule.action != RuleAction::kSpeak) << rule.statement;
     EXPECT_TRUE(std::none_of(rule.statement.begin(), rule.statement.end(),
                              [](char c) { return c >= 'a' && c <= 'z'; }))
         << rule.statement;
   }
-  EXPECT_EQ(perAction[RuleAction::Speak], 80);
-  EXPECT_EQ(perAction[RuleAction::Help], 1);
-  EXPECT_EQ(perAction[RuleAction::Halt], 1);
-  EXPECT_EQ(perAction[RuleAction::End], 1);
+  EXPECT_EQ(perAction[RuleAction::kSpeak], 80);
+  EXPECT_EQ(perAction[RuleAction::kHelp], 1);
+  EXPECT_EQ(perAction[RuleAction::kHalt], 1);
+  EXPECT_EQ(perAction[RuleAction::kEnd], 1);
 
   auto row = [](int number) { return ReplyRules.at(number - 1); };
   EXPECT_EQ(row(19).statement, "HELP");
-  EXPECT_EQ(row(19).action, RuleAction::Help);
+  EXPECT_EQ(row(19).action, RuleAction::kHelp);
   EXPECT_EQ(row(42).statement, "OFF");
-  EXPECT_EQ(row(42).action, RuleAction::Halt);
+  EXPECT_EQ(row(42).action, RuleAction::kHalt);
   EXPECT_EQ(row(83).statement, "EXIT");
-  EXPECT_EQ(row(83).action, RuleAction::End);
+  EXPECT_EQ(row(83).action, RuleAction::kEnd);
   EXPECT_EQ(row(1).reply, "HI ");
   EXPECT_EQ(row(2).statement, "");
   EXPECT_EQ(row(29).reply, "BECAUSE ITS FAST ");

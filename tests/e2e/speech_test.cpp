@@ -191,13 +191,13 @@ std::vector<SessionStep> ChatSteps() {
   std::vector<SessionStep> steps{{"stop\n", {}}};
   std::vector<std::string_view> done;
   for (const ReplyRule& rule : ReplyRules) {
-    if (rule.action == RuleAction::Halt || rule.action == RuleAction::End) continue;
+    if (rule.action == RuleAction::kHalt || rule.action == RuleAction::kEnd) continue;
     if (std::ranges::find(done, rule.statement) != done.end()) continue;
     done.push_back(rule.statement);
     SessionStep step{ChatLine(rule.statement), {}};
     for (const ReplyRule& fired : ReplyRules) {
       if (fired.statement != rule.statement) continue;
-      step.phrases.emplace_back(fired.action == RuleAction::Help ? testing::kHelpSentence
+      step.phrases.emplace_back(fired.action == RuleAction::kHelp ? testing::kHelpSentence
                                                                  : fired.reply);
     }
     steps.push_back(step);

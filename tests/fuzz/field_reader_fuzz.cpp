@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::MemoryDos dos;
   dos.SetFile("C:\\F.DAT", fuzz::Text(data, size));
 
-  dos.Open(kTableChannel, "C:\\F.DAT", FileMode::Input);
+  dos.Open(kTableChannel, "C:\\F.DAT", FileMode::kInput);
   const Reading bytes = ReadAll(dos, size, [&] { return ReadField(dos, kTableChannel); });
   fuzz::Require(bytes.error == 0 || bytes.error == 62, "an error other than input past end");
   dos.Close(kTableChannel);
 
-  dos.Open(kTableChannel, "C:\\F.DAT", FileMode::Input);
+  dos.Open(kTableChannel, "C:\\F.DAT", FileMode::kInput);
   Reading blocks;
   FieldReader reader(dos, kTableChannel, 7);
   try {

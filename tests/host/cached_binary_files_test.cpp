@@ -20,7 +20,7 @@ class CachedBinaryFilesTest : public ::testing::Test {
   }
   std::string ReadWhole(const std::string& name) {
     const int channel = files.FreeFile();
-    files.Open(channel, name, FileMode::Binary);
+    files.Open(channel, name, FileMode::kBinary);
     std::string bytes = files.ReadAt(channel, 0, static_cast<std::size_t>(files.Length(channel)));
     files.Close(channel);
     return bytes;
@@ -40,7 +40,7 @@ TEST_F(CachedBinaryFilesTest, ALaterOpenReadsTheCopyUntilTheDirectoryChanges) {
 TEST_F(CachedBinaryFilesTest, ACopyReadsAsTheDriveDoes) {
   ReadWhole("a.wav");
   const int channel = files.FreeFile();
-  files.Open(channel, "a.wav", FileMode::Binary);
+  files.Open(channel, "a.wav", FileMode::kBinary);
   EXPECT_TRUE(files.IsOpen(channel));
   EXPECT_FALSE(drive.IsOpen(channel));
   EXPECT_EQ(files.ReadAt(channel, 4, 6), std::string("abc\0\0\0", 6));
@@ -58,7 +58,7 @@ TEST_F(CachedBinaryFilesTest, TheDrivesErrorsComeEveryTimeAndLeaveNoChannelOpen)
   EXPECT_EQ(drive.File("c:\\compiler\\b.wav"), "");
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int channel = files.FreeFile();
-    EXPECT_EQ(testing::DosErrorOf([&] { files.Open(channel, "none\\b.wav", FileMode::Binary); }),
+    EXPECT_EQ(testing::DosErrorOf([&] { files.Open(channel, "none\\b.wav", FileMode::kBinary); }),
               kPathNotFound);
     EXPECT_FALSE(files.IsOpen(channel));
   }
@@ -67,7 +67,7 @@ TEST_F(CachedBinaryFilesTest, TheDrivesErrorsComeEveryTimeAndLeaveNoChannelOpen)
 TEST_F(CachedBinaryFilesTest, TextFilesPassToTheDrive) {
   drive.SetFile("c:\\compiler\\Words.dat", "HI,hI\r\n");
   const int channel = files.FreeFile();
-  files.Open(channel, "Words.dat", FileMode::Input);
+  files.Open(channel, "Words.dat", FileMode::kInput);
   EXPECT_TRUE(drive.IsOpen(channel));
   EXPECT_EQ(files.ReadByte(channel), 'H');
   files.Close(channel);

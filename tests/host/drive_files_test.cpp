@@ -64,7 +64,7 @@ class DriveFilesTest : public ::testing::Test {
   DriveFilesTest() { temp.Write("compiler/old.dat", "OLD\r\n"); }
 
   void Save(const std::string& dosPath, const std::string& bytes) {
-    drive.Open(1, dosPath, FileMode::Output);
+    drive.Open(1, dosPath, FileMode::kOutput);
     drive.Write(1, bytes);
     drive.Close(1);
   }
@@ -75,9 +75,9 @@ class DriveFilesTest : public ::testing::Test {
 };
 
 TEST_F(DriveFilesTest, ChannelMisuseGivesItsErrorNumber) {
-  drive.Open(2, "c:\\compiler\\old.dat", FileMode::Input);
-  drive.Open(3, "c:\\compiler\\new.dat", FileMode::Output);
-  drive.Open(4, "c:\\compiler\\old.dat", FileMode::Binary);
+  drive.Open(2, "c:\\compiler\\old.dat", FileMode::kInput);
+  drive.Open(3, "c:\\compiler\\new.dat", FileMode::kOutput);
+  drive.Open(4, "c:\\compiler\\old.dat", FileMode::kBinary);
   struct Case {
     const char* what;
     std::function<void()> action;
@@ -90,16 +90,16 @@ TEST_F(DriveFilesTest, ChannelMisuseGivesItsErrorNumber) {
       {"write, nothing open", [&] { drive.Write(1, "x"); }, 52},
       {"binary read, nothing open", [&] { drive.ReadAt(1, 0, 4); }, 52},
       {"bulk read, nothing open", [&] { drive.ReadText(1, std::span<char>{}); }, 52},
-      {"open channel 0", [&] { drive.Open(0, "a.dat", FileMode::Output); }, 52},
-      {"open channel 256", [&] { drive.Open(256, "a.dat", FileMode::Output); }, 52},
-      {"open a busy channel", [&] { drive.Open(2, "c:\\compiler\\old.dat", FileMode::Input); }, 55},
-      {"busy channel, bad name", [&] { drive.Open(2, "a*b", FileMode::Input); }, 55},
+      {"open channel 0", [&] { drive.Open(0, "a.dat", FileMode::kOutput); }, 52},
+      {"open channel 256", [&] { drive.Open(256, "a.dat", FileMode::kOutput); }, 52},
+      {"open a busy channel", [&] { drive.Open(2, "c:\\compiler\\old.dat", FileMode::kInput); }, 55},
+      {"busy channel, bad name", [&] { drive.Open(2, "a*b", FileMode::kInput); }, 55},
       {"write to an input file", [&] { drive.Write(2, "x"); }, 54},
       {"binary read of an input file", [&] { drive.ReadAt(2, 0, 1); }, 54},
       {"end test of an output file", [&] { drive.AtEnd(3); }, 54},
       {"bulk read of a binary file", [&] { drive.ReadText(4, std::span<char>{}); }, 54},
       {"write to a binary file", [&] { drive.Write(4, "x"); }, 54},
-      {"read a missing file", [&] { drive.Open(1, "c:\\compiler\\none.dat", FileMode::Input); }, 53},
+      {"read a missing file", [&] { drive.Open(1, "c:\\compiler\\none.dat", FileMode::kInput); }, 53},
       {"close a channel never opened", [&] { drive.Close(9); }, 0},
   };
   for (const Case& c : cases) {
@@ -120,7 +120,7 @@ TEST_F(DriveFilesTest, MessagesOfTheErrorNumbers) {
 }
 
 TEST_F(DriveFilesTest, OutputReplacesTheOldFileOnlyWhenClosed) {
-  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::kOutput);
   drive.Write(1, "HELLO,HI THERE\r\n");
   drive.Write(1, std::string("\0\xff,", 3));
   EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
@@ -167,9 +167,9 @@ TEST_F(DriveFilesTest, ASaveRemovesTheTemporaryFilesOfEndedSavesInItsFolder) {
 }
 
 TEST_F(DriveFilesTest, DiscardLeavesTheOldFileAndNoTemporaryFile) {
-  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::kOutput);
   drive.Write(1, "half");
-  drive.Open(2, "c:\\compiler\\fresh.dat", FileMode::Output);
+  drive.Open(2, "c:\\compiler\\fresh.dat", FileMode::kOutput);
   drive.Discard(1);
   drive.Discard(2);
   EXPECT_FALSE(drive.IsOpen(1));
@@ -181,14 +181,14 @@ TEST_F(DriveFilesTest, AFailingWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   const std::pair<int, int> failures[] = {{ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EIO, 57}};
   for (auto [error, number] : failures) {
     SCOPED_TRACE(number);
-    drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+    drive.Open(1, "c:\\compiler\\old.dat", FileMode::kOutput);
     drive.Write(1, "HELLO,HI THERE\r\n");
     calls->writeError = error;
     EXPECT_EQ(DosErrorOf([&] { drive.Write(1, "HOW ARE YOU,FINE\r\n"); }), number);
     calls->writeError = 0;
     EXPECT_EQ(temp.Names("compiler"), std::vector<std::string>{"old.dat"});
     // The channel stays taken until it is closed, and closing puts nothing in place.
-    EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\x.dat", FileMode::Output); }), 55);
+    EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\x.dat", FileMode::kOutput); }), 55);
     drive.Write(1, "more");
     drive.CloseAll();
     EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
@@ -199,7 +199,7 @@ TEST_F(DriveFilesTest, AFailingWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 TEST_F(DriveFilesTest, FailuresWhenPuttingTheFileInPlaceKeepTheOldFile) {
   int FaultyCalls::*const failures[] = {&FaultyCalls::syncError, &FaultyCalls::renameError};
   for (int FaultyCalls::*failure : failures) {
-    drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+    drive.Open(1, "c:\\compiler\\old.dat", FileMode::kOutput);
     drive.Write(1, "NEW");
     calls.get()->*failure = EACCES;
     EXPECT_EQ(DosErrorOf([&] { drive.Close(1); }), 70);
@@ -215,7 +215,7 @@ TEST_F(DriveFilesTest, RefusedOpensGiveTheirErrorNumbers) {
                                           {EIO, 57}};
   for (auto [error, number] : failures) {
     calls->openError = error;
-    for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Binary}) {
+    for (FileMode mode : {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kBinary}) {
       EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\old.dat", mode); }), number);
       EXPECT_FALSE(drive.IsOpen(1));
     }
@@ -225,7 +225,7 @@ TEST_F(DriveFilesTest, RefusedOpensGiveTheirErrorNumbers) {
 }
 
 TEST_F(DriveFilesTest, AFailingReadIsADeviceError) {
-  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Input);
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::kInput);
   calls->readError = EIO;
   EXPECT_EQ(DosErrorOf([&] { drive.AtEnd(1); }), 57);
 }
@@ -233,10 +233,10 @@ TEST_F(DriveFilesTest, AFailingReadIsADeviceError) {
 // Only Close puts an Output file in place: closing everything (at the program's end, after
 // a signal) drops those still being written, and keeps what other channels wrote.
 TEST_F(DriveFilesTest, CloseAllPutsNoUnfinishedOutputFileInPlace) {
-  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
-  drive.Open(7, "c:\\compiler\\b.dat", FileMode::Output);
-  drive.Open(8, "c:\\compiler\\log.dat", FileMode::Append);
-  drive.Open(9, "c:\\compiler\\old.dat", FileMode::Binary);
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::kOutput);
+  drive.Open(7, "c:\\compiler\\b.dat", FileMode::kOutput);
+  drive.Open(8, "c:\\compiler\\log.dat", FileMode::kAppend);
+  drive.Open(9, "c:\\compiler\\old.dat", FileMode::kBinary);
   drive.Write(1, "HALF");
   drive.Write(7, "B");
   drive.Write(8, "LOG");
@@ -250,7 +250,7 @@ TEST_F(DriveFilesTest, CloseAllPutsNoUnfinishedOutputFileInPlace) {
 TEST_F(DriveFilesTest, ADriveDestroyedMidSaveKeepsTheOldFile) {
   {
     Drive ending{temp.root()};
-    ending.Open(1, "c:\\compiler\\old.dat", FileMode::Output);
+    ending.Open(1, "c:\\compiler\\old.dat", FileMode::kOutput);
     ending.Write(1, "HALF");
   }
   EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n");
@@ -259,11 +259,11 @@ TEST_F(DriveFilesTest, ADriveDestroyedMidSaveKeepsTheOldFile) {
 
 TEST_F(DriveFilesTest, AppendAddsAtTheEndAndCreatesAMissingFile) {
   for (int i = 0; i < 2; ++i) {
-    drive.Open(1, "c:\\compiler\\SPKFILES.dat", FileMode::Append);
+    drive.Open(1, "c:\\compiler\\SPKFILES.dat", FileMode::kAppend);
     drive.Write(1, "hello\r\n");
     drive.Close(1);
   }
-  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Append);
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::kAppend);
   drive.Write(1, "MORE");
   drive.Close(1);
   EXPECT_EQ(temp.Read("compiler/SPKFILES.dat"), "hello\r\nhello\r\n");
@@ -275,13 +275,13 @@ TEST_F(DriveFilesTest, AppendAddsAtTheEndAndCreatesAMissingFile) {
 TEST_F(DriveFilesTest, AnAppendThatDoesNotFitLeavesTheFileAsItWas) {
   for (std::size_t room : {0u, 1u, 6u, 8u}) {
     calls->room = room;
-    drive.Open(1, "c:\\compiler\\old.dat", FileMode::Append);
+    drive.Open(1, "c:\\compiler\\old.dat", FileMode::kAppend);
     EXPECT_EQ(DosErrorOf([&] { drive.Write(1, "zqx\r\nzk\r\n"); }), 61) << room;
     drive.Close(1);
     EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\n") << room;
   }
   calls->room = 9;
-  drive.Open(1, "c:\\compiler\\old.dat", FileMode::Append);
+  drive.Open(1, "c:\\compiler\\old.dat", FileMode::kAppend);
   drive.Write(1, "zqx\r\nzk\r\n");
   drive.Close(1);
   EXPECT_EQ(temp.Read("compiler/old.dat"), "OLD\r\nzqx\r\nzk\r\n");
@@ -345,7 +345,7 @@ TEST(OpenBeneathTest, ALinkSwappedInAfterTheCheckIsRefused) {
   temp.Write("outside/a.dat", "OUT,SIDE\r\n");
   auto calls = std::make_shared<SwappingCalls>();
   Drive drive{temp.root() / "C", {.calls = calls}};
-  for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append}) {
+  for (FileMode mode : {FileMode::kInput, FileMode::kOutput, FileMode::kAppend}) {
     calls->swap = [&] {
       fs::rename(temp.root() / "C/compiler/sub", temp.root() / "C/compiler/kept");
       fs::create_directory_symlink(temp.root() / "outside", temp.root() / "C/compiler/sub");
@@ -368,7 +368,7 @@ TEST_F(DriveFilesTest, ANonRegularFileIsAnAccessErrorAtTheOpen) {
     std::cout << "[ SKIPPED  ] no device node: mknod is not permitted here\n";
   }
   for (const std::string& name : names) {
-    for (FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Binary}) {
+    for (FileMode mode : {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kBinary}) {
       EXPECT_EQ(DosErrorOf([&] { drive.Open(1, "c:\\compiler\\" + name, mode); }), 75) << name;
       EXPECT_FALSE(drive.IsOpen(1));
     }
@@ -381,7 +381,7 @@ TEST_F(DriveFilesTest, ANonRegularFileIsAnAccessErrorAtTheOpen) {
 
 TEST_F(DriveFilesTest, BinaryReadsFillPastTheEndWithZeros) {
   temp.Write("compiler/cA.wav", "RIFF1234");
-  drive.Open(1, "c:\\compiler\\cA.wav", FileMode::Binary);
+  drive.Open(1, "c:\\compiler\\cA.wav", FileMode::kBinary);
   EXPECT_EQ(drive.ReadAt(1, 0, 4), "RIFF");
   EXPECT_EQ(drive.ReadAt(1, 6, 4), std::string("34\0\0", 4));
   EXPECT_EQ(drive.ReadAt(1, 100, 3), std::string(3, '\0'));
@@ -390,7 +390,7 @@ TEST_F(DriveFilesTest, BinaryReadsFillPastTheEndWithZeros) {
 }
 
 TEST_F(DriveFilesTest, BinaryOpenCreatesAMissingFileEmpty) {
-  drive.Open(1, "c:\\compiler\\zz.wav", FileMode::Binary);
+  drive.Open(1, "c:\\compiler\\zz.wav", FileMode::kBinary);
   EXPECT_EQ(drive.ReadAt(1, 0, 4), std::string(4, '\0'));
   drive.Close(1);
   EXPECT_TRUE(temp.Exists("compiler/zz.wav"));
@@ -402,7 +402,7 @@ TEST_F(DriveFilesTest, InputReadsEveryByteAcrossBufferRefills) {
   for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7 % 256));
   temp.Write("big.dat", bytes);
   temp.Write("empty.dat", "");
-  drive.Open(1, "big.dat", FileMode::Input);
+  drive.Open(1, "big.dat", FileMode::kInput);
   std::string read;
   while (!drive.AtEnd(1)) {
     int peeked = drive.PeekByte(1);
@@ -412,7 +412,7 @@ TEST_F(DriveFilesTest, InputReadsEveryByteAcrossBufferRefills) {
   EXPECT_EQ(drive.PeekByte(1), -1);
   EXPECT_EQ(drive.ReadByte(1), -1);
   EXPECT_EQ(read, bytes);
-  drive.Open(2, "empty.dat", FileMode::Input);
+  drive.Open(2, "empty.dat", FileMode::kInput);
   EXPECT_TRUE(drive.AtEnd(2));
 }
 
@@ -422,7 +422,7 @@ TEST_F(DriveFilesTest, BulkReadsGoOnWhereByteReadsStopped) {
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i * 13 % 251));
   temp.Write("big.dat", bytes);
-  drive.Open(1, "big.dat", FileMode::Input);
+  drive.Open(1, "big.dat", FileMode::kInput);
   std::string read;
   std::vector<char> into(256 * 1024);
   for (const std::size_t size : {std::size_t{1}, std::size_t{10}, into.size(), std::size_t{3}}) {
@@ -440,7 +440,7 @@ TEST_F(DriveFilesTest, BulkReadsGoOnWhereByteReadsStopped) {
 TEST_F(DriveFilesTest, FreeFileGivesTheLowestFreeChannelUpTo255) {
   for (int channel = 1; channel <= 255; ++channel) {
     ASSERT_EQ(drive.FreeFile(), channel);
-    drive.Open(channel, "c:\\compiler\\old.dat", FileMode::Input);
+    drive.Open(channel, "c:\\compiler\\old.dat", FileMode::kInput);
   }
   EXPECT_EQ(DosErrorOf([&] { drive.FreeFile(); }), 67);
   drive.Close(100);

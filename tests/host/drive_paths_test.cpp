@@ -14,7 +14,7 @@ namespace {
 class DrivePathsTest : public ::testing::Test {
  protected:
   // The number of the DosError that opening the name for mode raises, 0 when none.
-  int OpenError(const std::string& dosPath, FileMode mode = FileMode::Input) {
+  int OpenError(const std::string& dosPath, FileMode mode = FileMode::kInput) {
     return testing::DosErrorOf([&] {
       drive.Open(1, dosPath, mode);
       drive.Close(1);
@@ -22,7 +22,7 @@ class DrivePathsTest : public ::testing::Test {
   }
 
   std::string ReadAll(const std::string& dosPath) {
-    drive.Open(1, dosPath, FileMode::Input);
+    drive.Open(1, dosPath, FileMode::kInput);
     std::string bytes;
     for (int c = drive.ReadByte(1); c >= 0; c = drive.ReadByte(1)) bytes.push_back(static_cast<char>(c));
     drive.Close(1);
@@ -66,11 +66,11 @@ TEST_F(DrivePathsTest, ComponentsMatchWithoutRegardToCaseAndExactMatchWins) {
 
 TEST_F(DrivePathsTest, NewFileKeepsTheCaseAsWrittenInTheExistingFolder) {
   fs::create_directory(temp.root() / "Compiler");
-  drive.Open(1, "c:\\COMPILER\\MyTable.dat", FileMode::Output);
+  drive.Open(1, "c:\\COMPILER\\MyTable.dat", FileMode::kOutput);
   drive.Write(1, "x");
   drive.Close(1);
   EXPECT_EQ(temp.Names("Compiler"), std::vector<std::string>{"MyTable.dat"});
-  drive.Open(1, "c:\\compiler\\MYTABLE.DAT", FileMode::Output);  // replaces the same file
+  drive.Open(1, "c:\\compiler\\MYTABLE.DAT", FileMode::kOutput);  // replaces the same file
   drive.Close(1);
   EXPECT_EQ(temp.Names("Compiler"), std::vector<std::string>{"MyTable.dat"});
 }
@@ -89,7 +89,7 @@ TEST_F(DrivePathsTest, SymbolicLinksInsideTheDriveAreFollowed) {
   fs::create_symlink("data.dat", temp.root() / "real" / "alias.dat");
   EXPECT_EQ(ReadAll("c:\\compiler\\alias.dat"), "D");
   // Writing through a link replaces the file it names, and the link stays a link.
-  drive.Open(1, "c:\\compiler\\alias.dat", FileMode::Output);
+  drive.Open(1, "c:\\compiler\\alias.dat", FileMode::kOutput);
   drive.Write(1, "new");
   drive.Close(1);
   EXPECT_TRUE(fs::is_symlink(temp.root() / "real" / "alias.dat"));
@@ -106,9 +106,9 @@ TEST_F(DrivePathsTest, SymbolicLinksLeadingOutOfTheDriveAreRefused) {
   fs::create_symlink(outside.root() / "made.dat", temp.root() / "made.dat");
   EXPECT_EQ(OpenError("c:\\out\\secret.dat"), 70);
   EXPECT_EQ(OpenError("c:\\secret.dat"), 70);
-  EXPECT_EQ(OpenError("c:\\dangling.dat", FileMode::Append), 70);
-  EXPECT_EQ(OpenError("c:\\made.dat", FileMode::Output), 70);
-  EXPECT_EQ(OpenError("c:\\made.dat", FileMode::Binary), 70);
+  EXPECT_EQ(OpenError("c:\\dangling.dat", FileMode::kAppend), 70);
+  EXPECT_EQ(OpenError("c:\\made.dat", FileMode::kOutput), 70);
+  EXPECT_EQ(OpenError("c:\\made.dat", FileMode::kBinary), 70);
   EXPECT_EQ(testing::DosErrorOf([&] { drive.ChangeDirectory("c:\\out"); }), 70);
   EXPECT_EQ(outside.Names(), std::vector<std::string>{"secret.dat"});
 }
@@ -122,21 +122,21 @@ TEST_F(DrivePathsTest, NamesDosForbidsAreBadFileNames) {
         std::string("c:\\compiler\\"), std::string(""), std::string("1:x"), tooLong,
         "c:\\" + tooLong + "\\x"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(OpenError(name, FileMode::Output), 64);
+    EXPECT_EQ(OpenError(name, FileMode::kOutput), 64);
   }
-  EXPECT_EQ(OpenError(std::string(255, 'b'), FileMode::Output), 0);
-  EXPECT_EQ(OpenError("c:\\CON", FileMode::Output), 0);  // device names are ordinary names
-  EXPECT_EQ(OpenError("NUL.dat", FileMode::Output), 0);
-  EXPECT_EQ(OpenError("d:\\x", FileMode::Output), 68);
+  EXPECT_EQ(OpenError(std::string(255, 'b'), FileMode::kOutput), 0);
+  EXPECT_EQ(OpenError("c:\\CON", FileMode::kOutput), 0);  // device names are ordinary names
+  EXPECT_EQ(OpenError("NUL.dat", FileMode::kOutput), 0);
+  EXPECT_EQ(OpenError("d:\\x", FileMode::kOutput), 68);
 }
 
 TEST_F(DrivePathsTest, MissingFoldersAreNotFound) {
   temp.Write("compiler/file.dat", "");
-  EXPECT_EQ(OpenError("c:\\nothere\\x.dat", FileMode::Output), 76);
-  EXPECT_EQ(OpenError("c:\\nothere\\x.dat", FileMode::Input), 76);
-  EXPECT_EQ(OpenError("c:\\compiler\\file.dat\\x.dat", FileMode::Append), 76);
-  EXPECT_EQ(OpenError("c:\\compiler\\x.dat", FileMode::Input), 53);
-  EXPECT_EQ(OpenError("c:\\compiler", FileMode::Input), 75);  // a folder is no file
+  EXPECT_EQ(OpenError("c:\\nothere\\x.dat", FileMode::kOutput), 76);
+  EXPECT_EQ(OpenError("c:\\nothere\\x.dat", FileMode::kInput), 76);
+  EXPECT_EQ(OpenError("c:\\compiler\\file.dat\\x.dat", FileMode::kAppend), 76);
+  EXPECT_EQ(OpenError("c:\\compiler\\x.dat", FileMode::kInput), 53);
+  EXPECT_EQ(OpenError("c:\\compiler", FileMode::kInput), 75);  // a folder is no file
   for (const char* folder : {"c:\\nothere", "c:\\compiler\\file.dat", "x\\y"}) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(testing::DosErrorOf([&] { drive.ChangeDirectory(folder); }), 76);

@@ -10,7 +10,7 @@ TEST(Options, Defaults) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.request, Request::kRun);
   EXPECT_EQ(r.options.console, ConsoleKind::kAuto);
-  EXPECT_EQ(r.options.audio, AudioMode::Auto);
+  EXPECT_EQ(r.options.audio, AudioMode::kAuto);
   EXPECT_FALSE(r.options.driveC);
   EXPECT_FALSE(r.options.audioOut);
   EXPECT_EQ(r.options.captions, CaptionMode::kAuto);
@@ -47,13 +47,13 @@ TEST(Options, EveryOptionInTheGnuForms) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(*r.options.driveC, "/tmp/c");
   EXPECT_EQ(r.options.console, ConsoleKind::kWindow);
-  EXPECT_EQ(r.options.audio, AudioMode::None);
+  EXPECT_EQ(r.options.audio, AudioMode::kNone);
   EXPECT_EQ(*r.options.audioOut, "x.wav");
   const auto other = ParseOptions({"votri", "--drive-c=/d", "--cons", "stream", "--audio=device"});
   EXPECT_EQ(other.error, "");
   EXPECT_EQ(*other.options.driveC, "/d");
   EXPECT_EQ(other.options.console, ConsoleKind::kStream);
-  EXPECT_EQ(other.options.audio, AudioMode::Device);
+  EXPECT_EQ(other.options.audio, AudioMode::kDevice);
 }
 
 TEST(Options, HelpAndVersion) {

@@ -35,12 +35,12 @@ class StoringCallsTest : public ::testing::Test {
     temp_.Write("compiler/notes.dat", "old table\r\n");
   }
   void Save(const std::string& path, const std::string& text) {
-    drive_.Open(1, path, FileMode::Output);
+    drive_.Open(1, path, FileMode::kOutput);
     drive_.Write(1, text);
     drive_.Close(1);
   }
   void Append(const std::string& path, const std::string& text) {
-    drive_.Open(1, path, FileMode::Append);
+    drive_.Open(1, path, FileMode::kAppend);
     drive_.Write(1, text);
     drive_.Close(1);
   }
@@ -64,11 +64,11 @@ TEST_F(StoringCallsTest, FilesAreKeptAsTheyTakeTheirPlace) {
 
 // Reading, and an open for writing that writes nothing, keep nothing.
 TEST_F(StoringCallsTest, FilesNotWrittenAreNotKept) {
-  drive_.Open(1, R"(c:\compiler\notes.dat)", FileMode::Input);
+  drive_.Open(1, R"(c:\compiler\notes.dat)", FileMode::kInput);
   drive_.Close(1);
-  drive_.Open(1, R"(c:\compiler\Words.dat)", FileMode::Append);
+  drive_.Open(1, R"(c:\compiler\Words.dat)", FileMode::kAppend);
   drive_.Close(1);
-  drive_.Open(1, R"(c:\compiler\other.dat)", FileMode::Binary);
+  drive_.Open(1, R"(c:\compiler\other.dat)", FileMode::kBinary);
   drive_.Close(1);
   EXPECT_EQ(store_->attempts, 0);
 }

@@ -75,7 +75,7 @@ TEST(DesktopEntry, StartsTheWindowConsoleWithSound) {
   EXPECT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.request, Request::kRun);
   EXPECT_EQ(parsed.options.console, ConsoleKind::kWindow);
-  EXPECT_EQ(parsed.options.audio, AudioMode::Device);
+  EXPECT_EQ(parsed.options.audio, AudioMode::kDevice);
 }
 
 TEST(DesktopEntry, TheValidatorsPass) {

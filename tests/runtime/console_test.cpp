@@ -5,6 +5,7 @@
 
 #include "runtime/console.h"
 #include "runtime/program_exit.h"
+#include "runtime/text_case.h"
 #include "support/console_fixture.h"
 
 namespace votri {

@@ -52,12 +52,12 @@ class ReadFieldTest : public ::testing::Test {
   Fields FieldsOf(const std::string& bytes,
                   std::span<const std::size_t> blockSizes = kBlockSizes) {
     temp.Write("f.dat", bytes);
-    drive.Open(1, "f.dat", FileMode::Input);
+    drive.Open(1, "f.dat", FileMode::kInput);
     const Reading reading = ByteByByte(drive);
     drive.Close(1);
     EXPECT_EQ(reading.error, 0);
     for (const std::size_t blockSize : blockSizes) {
-      drive.Open(1, "f.dat", FileMode::Input);
+      drive.Open(1, "f.dat", FileMode::kInput);
       EXPECT_EQ(InBlocks(drive, blockSize), reading) << "blocks of " << blockSize;
       drive.Close(1);
     }
@@ -131,11 +131,11 @@ TEST_F(ReadFieldTest, ReadingPastTheEndIsError62) {
   for (const std::string bytes : {"", "   ", "HELLO\r\n", "\"A\"  "}) {
     SCOPED_TRACE(bytes);
     temp.Write("f.dat", bytes);
-    drive.Open(1, "f.dat", FileMode::Input);
+    drive.Open(1, "f.dat", FileMode::kInput);
     while (!drive.AtEnd(1) && drive.PeekByte(1) != ' ') ReadField(drive, 1);
     EXPECT_EQ(DosErrorOf([&] { ReadField(drive, 1); }), 62);
     drive.Close(1);
-    drive.Open(1, "f.dat", FileMode::Input);
+    drive.Open(1, "f.dat", FileMode::kInput);
     FieldReader reader(drive, 1);
     while (!reader.AtEnd() && reader.Peek() != ' ') reader.Next();
     EXPECT_EQ(DosErrorOf([&] { reader.Next(); }), 62);
@@ -155,11 +155,11 @@ TEST(FieldReaderTest, ReadsWhatReadingByteByByteReads) {
     std::string file(random() % 24, ' ');
     for (char& c : file) c = kBytes[random() % std::size(kBytes)];
     dos.SetFile("f.dat", file);
-    dos.Open(1, "f.dat", FileMode::Input);
+    dos.Open(1, "f.dat", FileMode::kInput);
     const Reading reading = ByteByByte(dos);
     dos.Close(1);
     for (const std::size_t blockSize : kBlockSizes) {
-      dos.Open(1, "f.dat", FileMode::Input);
+      dos.Open(1, "f.dat", FileMode::kInput);
       ASSERT_EQ(InBlocks(dos, blockSize), reading)
           << "blocks of " << blockSize << ", file " << ::testing::PrintToString(file);
       dos.Close(1);

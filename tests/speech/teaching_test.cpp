@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/console.h"
+#include "runtime/text_case.h"
+#include "speech/word_list.h"
 
 #include "speech_fixture.h"
 #include "support/teaching_screen.h"
@@ -38,7 +40,7 @@ TEST_F(TeachingTest, ConfirmedWordIsSavedReloadedAndSpokenNextTime) {
   EXPECT_EQ(screen.Rows().front(), expected[1]);
   EXPECT_EQ(TaughtFile(), kStartWords + "word\r\nwrd\r\n");
   EXPECT_EQ(dos.File("c:\\compiler\\Words.dat"), kStartWords);
-  EXPECT_EQ(speech.wordList().Word(3), "WORD");
+  EXPECT_EQ(speech.FindWord("WORD"), 3);  // the list was loaded again
   EXPECT_FALSE(dos.IsOpen(1));
 }
 
@@ -146,7 +148,8 @@ TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
     screen.keys.TypeLine("wl");
     screen.keys.TypeLine("Y");
     speech.TeachWord(word);
-    EXPECT_EQ(speech.wordList().Codes(speech.FindWord(UpperCase(word))), "wl");
+    const WordList taught = LoadWordList(dos, std::string(kTaughtWordsPath));
+    EXPECT_EQ(taught.Codes(taught.FindWord(UpperCase(word))), "wl");
   }
   EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\nwl\r\n\"why,not\"\r\nwl\r\n");
   EXPECT_EQ(speech.FindWord("HELLO"), 2);

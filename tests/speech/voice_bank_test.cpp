@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/console.h"
+#include "runtime/text_case.h"
 #include "host/dos/drive.h"
 #include "sound/wave_header.h"
 #include "speech/speech.h"
+#include "speech/word_list.h"
 #include "support/console_fixture.h"
 #include "support/memory_dos.h"
 #include "support/recording_wave_player.h"
@@ -62,6 +64,8 @@ struct InstalledVoice {
   ConsoleFixture screen;
   RecordingWavePlayer player;
   Speech speech{screen.console, dos, player};
+  // The same list, read on its own.
+  WordList list = LoadWordList(dos, "Words.dat");
 };
 
 class VoiceBankTest : public ::testing::Test {
@@ -81,7 +85,7 @@ TEST_F(VoiceBankTest, BothCopiesOfTheListAreTheSameAndHoldTheGeneralVocabulary) 
   // Not EXPECT_EQ: a difference report of two 2 MB texts would not end.
   EXPECT_TRUE(FileBytes(kBank / "Words.dat") == FileBytes(kBank / "SPKFILES" / "Words.dat"))
       << "the two copies of Words.dat differ";
-  EXPECT_GT(speech.wordList().entries(), 100000);
+  EXPECT_GT(voice->list.entries(), 100000);
   for (const char* word : {"HELLO", "KITCHEN", "WEATHER", "ZEBRA", "YESTERDAY'S"})
     EXPECT_NE(speech.FindWord(word), -1) << word;
 }
@@ -108,14 +112,14 @@ TEST_F(VoiceBankTest, EveryPhraseIsSpokenWithoutTeaching) {
 TEST_F(VoiceBankTest, ThePauseIsARunOfPauseCodes) {
   const int pause = speech.FindWord(kPauseWord);
   ASSERT_NE(pause, -1);
-  const std::string codes(WordList::Trimmed(speech.wordList().Codes(pause)));
+  const std::string codes(WordList::Trimmed(voice->list.Codes(pause)));
   EXPECT_FALSE(codes.empty());
   EXPECT_EQ(codes.find_first_not_of('0'), std::string::npos) << codes;
 }
 
 TEST_F(VoiceBankTest, EveryCodeOfTheListNamesASoundFileOfTheBank) {
   const std::set<std::string> files = SoundFiles();
-  const WordList& list = speech.wordList();
+  const WordList& list = voice->list;
   std::set<char> codes;
   for (int record = 1; record <= list.entries(); ++record)
     for (char code : WordList::Trimmed(list.Codes(record))) codes.insert(code);

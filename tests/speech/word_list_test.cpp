@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/program_exit.h"
+#include "runtime/text_case.h"
 #include "support/memory_dos.h"
 #include "speech_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "runtime/blaster.h"
-#include "runtime/console.h"
 #include "runtime/number.h"
+#include "runtime/text_case.h"
 
 namespace votri::testing {
 

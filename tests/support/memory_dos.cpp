@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/console.h"
+#include "runtime/text_case.h"
 
 namespace votri::testing {
 
@@ -64,12 +64,12 @@ void MemoryDos::Open(int channel, const std::string& dosPath, FileMode mode) {
   if (channels_.count(channel)) throw DosError(55);
   const std::string path = Resolve(dosPath);
   if (!folders_.count(Parent(path))) throw DosError(76);
-  if (mode == FileMode::Output && std::ranges::count(keptFromOutput_, path) > 0) {
+  if (mode == FileMode::kOutput && std::ranges::count(keptFromOutput_, path) > 0) {
     throw DosError(75);
   }
   const bool exists = files_.count(path) > 0;
-  if (mode == FileMode::Input && !exists) throw DosError(53);
-  if ((mode == FileMode::Append || mode == FileMode::Binary) && !exists) files_[path] = "";
+  if (mode == FileMode::kInput && !exists) throw DosError(53);
+  if ((mode == FileMode::kAppend || mode == FileMode::kBinary) && !exists) files_[path] = "";
   channels_[channel] = Channel{path, mode, "", 0, exists ? &files_.at(path) : nullptr};
 }
 
@@ -81,7 +81,7 @@ MemoryDos::Channel& MemoryDos::Opened(int channel) {
 
 void MemoryDos::Close(int channel) {
   Channel& c = Opened(channel);
-  if (c.mode == FileMode::Output) files_[c.path] = c.pending;
+  if (c.mode == FileMode::kOutput) files_[c.path] = c.pending;
   channels_.erase(channel);
 }
 
@@ -93,7 +93,7 @@ void MemoryDos::Discard(int channel) {
 void MemoryDos::CloseAll() {
   while (!channels_.empty()) {
     const auto& [channel, file] = *channels_.begin();
-    if (file.mode == FileMode::Output) {
+    if (file.mode == FileMode::kOutput) {
       Discard(channel);
     } else {
       Close(channel);
@@ -109,7 +109,7 @@ bool MemoryDos::IsOpen(int channel) const { return channels_.count(channel) > 0;
 
 bool MemoryDos::AtEnd(int channel) {
   Channel& c = Opened(channel);
-  if (c.mode != FileMode::Input) throw DosError(54);
+  if (c.mode != FileMode::kInput) throw DosError(54);
   return c.position >= c.contents->size();
 }
 
@@ -137,11 +137,11 @@ std::size_t MemoryDos::ReadText(int channel, std::span<char> into) {
 
 void MemoryDos::Write(int channel, std::string_view bytes) {
   Channel& c = Opened(channel);
-  if (c.mode == FileMode::Input || c.mode == FileMode::Binary) throw DosError(54);
-  std::string& target = c.mode == FileMode::Output ? c.pending : files_[c.path];
+  if (c.mode == FileMode::kInput || c.mode == FileMode::kBinary) throw DosError(54);
+  std::string& target = c.mode == FileMode::kOutput ? c.pending : files_[c.path];
   const std::size_t room = std::min(writeBudget_, bytes.size());
   // An append that does not fit adds nothing, as on the drive.
-  if (room < bytes.size() && c.mode == FileMode::Append) throw DosError(writeError_);
+  if (room < bytes.size() && c.mode == FileMode::kAppend) throw DosError(writeError_);
   target.append(bytes.substr(0, room));
   writeBudget_ -= room;
   if (room < bytes.size()) throw DosError(writeError_);
@@ -149,7 +149,7 @@ void MemoryDos::Write(int channel, std::string_view bytes) {
 
 std::string MemoryDos::ReadAt(int channel, std::int64_t offset, std::size_t count) {
   Channel& c = Opened(channel);
-  if (c.mode != FileMode::Binary) throw DosError(54);
+  if (c.mode != FileMode::kBinary) throw DosError(54);
   const std::string& bytes = files_[c.path];
   std::string out(count, '\0');
   for (std::size_t i = 0; i < count; ++i) {

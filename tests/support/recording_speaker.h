@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/text_case.h"
 #include "speech/speaker.h"
 
 namespace votri::testing {

@@ -3,7 +3,7 @@
 #include <set>
 #include <sstream>
 
-#include "runtime/console.h"
+#include "runtime/text_case.h"
 
 namespace votri::testing {
 

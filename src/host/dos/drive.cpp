@@ -50,10 +50,10 @@ void Drive::Open(int channel, const std::string& dosPath, FileMode mode) {
   std::unique_ptr<OpenFile>& slot = Slot(channel);
   if (slot) throw DosError(kFileAlreadyOpen);
   const HostFile file = paths_.File(dosPath);
-  if (mode == FileMode::Output && std::count(keptFromOutput_.begin(), keptFromOutput_.end(), MatchName(file)) > 0) {
+  if (mode == FileMode::kOutput && std::count(keptFromOutput_.begin(), keptFromOutput_.end(), MatchName(file)) > 0) {
     throw DosError(kPathFileAccess);
   }
-  if (mode == FileMode::Output) RemoveStaleTempFiles(file.path.parent_path());
+  if (mode == FileMode::kOutput) RemoveStaleTempFiles(file.path.parent_path());
   slot = std::make_unique<OpenFile>(*seams_.calls, file, mode, NextTempName());
 }
 
@@ -106,7 +106,7 @@ void Drive::CloseAll() {
   for (int channel = 1; channel <= kChannels; ++channel) {
     try {
       const std::unique_ptr<OpenFile>& file = Slot(channel);
-      if (file && file->mode() == FileMode::Output) {
+      if (file && file->mode() == FileMode::kOutput) {
         Discard(channel);
       } else {
         Close(channel);

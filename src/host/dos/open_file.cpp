@@ -31,19 +31,19 @@ OpenFile::OpenFile(SystemCalls& calls, const HostFile& file, FileMode mode,
     : calls_(calls), mode_(mode) {
   if (file.isDirectory) throw DosError(kPathFileAccess);
   switch (mode) {
-    case FileMode::Input:
+    case FileMode::kInput:
       if (!file.exists) throw DosError(kFileNotFound);
       fd_ = OpenRegular(file.path, O_RDONLY);
       buffer_.resize(kReadAhead);
       break;
-    case FileMode::Output:
+    case FileMode::kOutput:
       OpenForOutput(file, tempName);
       Check(fd_);
       break;
-    case FileMode::Append:
+    case FileMode::kAppend:
       fd_ = OpenRegular(file.path, O_WRONLY | O_APPEND | O_CREAT);
       break;
-    case FileMode::Binary:
+    case FileMode::kBinary:
       fd_ = OpenRegular(file.path, O_RDONLY | O_CREAT);
       break;
   }
@@ -93,7 +93,7 @@ OpenFile::~OpenFile() {
 }
 
 bool OpenFile::FillBuffer() {
-  if (mode_ != FileMode::Input) throw DosError(kBadFileMode);
+  if (mode_ != FileMode::kInput) throw DosError(kBadFileMode);
   if (next_ < end_) return true;
   ssize_t count = calls_.Read(fd_, buffer_.data(), buffer_.size());
   Check(count);
@@ -114,7 +114,7 @@ int OpenFile::ReadByte() {
 
 // Bytes read ahead come first; a large read past them goes straight into place.
 std::size_t OpenFile::ReadText(std::span<char> into) {
-  if (mode_ != FileMode::Input) throw DosError(kBadFileMode);
+  if (mode_ != FileMode::kInput) throw DosError(kBadFileMode);
   if (next_ == end_ && into.size() >= buffer_.size()) {
     ssize_t count = calls_.Read(fd_, into.data(), into.size());
     Check(count);
@@ -131,13 +131,13 @@ std::size_t OpenFile::ReadText(std::span<char> into) {
 // nothing half written can ever take the old file's place. An Append file is cut back to
 // its length before the write: the bytes go in whole or not at all.
 void OpenFile::Write(std::string_view bytes) {
-  if (mode_ != FileMode::Output && mode_ != FileMode::Append) throw DosError(kBadFileMode);
-  const off_t before = mode_ == FileMode::Append ? Size() : 0;
+  if (mode_ != FileMode::kOutput && mode_ != FileMode::kAppend) throw DosError(kBadFileMode);
+  const off_t before = mode_ == FileMode::kAppend ? Size() : 0;
   while (!bytes.empty()) {
     ssize_t written = calls_.Write(fd_, bytes.data(), bytes.size());
     if (written <= 0) {
       int error = written == 0 ? EIO : errno;
-      if (mode_ == FileMode::Append) calls_.Truncate(fd_, before);
+      if (mode_ == FileMode::kAppend) calls_.Truncate(fd_, before);
       RemoveTemp();
       throw DosError(DosNumberForErrno(error));
     }
@@ -146,7 +146,7 @@ void OpenFile::Write(std::string_view bytes) {
 }
 
 std::string OpenFile::ReadAt(std::int64_t offset, std::size_t count) {
-  if (mode_ != FileMode::Binary) throw DosError(kBadFileMode);
+  if (mode_ != FileMode::kBinary) throw DosError(kBadFileMode);
   if (offset < 0) throw DosError(kBadRecordNumber);
   std::string bytes(count, '\0');
   std::size_t filled = 0;

@@ -7,7 +7,7 @@ namespace {
 
 std::unique_ptr<SoundOutput> MakeOutput(const PcOptions& options,
                                         const std::function<void(const std::string&)>& notify) {
-  if (options.audio == AudioMode::None) return std::make_unique<SilentOutput>();
+  if (options.audio == AudioMode::kNone) return std::make_unique<SilentOutput>();
   std::string error;
   if (auto device = OpenAudioOutput(options, notify, error)) return device;
   notify("no audio device (" + error + "); going on without sound");

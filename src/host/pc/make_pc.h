@@ -9,10 +9,10 @@
 
 namespace votri {
 
-enum class AudioMode { Auto, Device, None };
+enum class AudioMode { kAuto, kDevice, kNone };
 
 struct PcOptions {
-  AudioMode audio = AudioMode::Auto;
+  AudioMode audio = AudioMode::kAuto;
   std::string captureFile;  // --audio-out; empty for none
   std::string blaster;      // the BLASTER value of the DOS environment
   // The host's wait, for a status read while the output has no room: sleeps until anything

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/console.h"
 #include "runtime/blaster.h"
+#include "runtime/text_case.h"
 #include "sound/sound_blaster_ports.h"
 
 namespace votri {

@@ -329,10 +329,10 @@ TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
   std::vector<std::string> told;
   ::testing::internal::CaptureStderr();
   std::unique_ptr<Pc> pc = MakePc(
-      {AudioMode::Device, "", "A220 D1", {}, [&](const std::string& text) { told.push_back(text); }});
+      {AudioMode::kDevice, "", "A220 D1", {}, [&](const std::string& text) { told.push_back(text); }});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the console shows the notice
   ::testing::internal::CaptureStderr();
-  MakePc({AudioMode::Auto, "", "A220 D1", {}, {}});
+  MakePc({AudioMode::kAuto, "", "A220 D1", {}, {}});
   const std::string onStderr = ::testing::internal::GetCapturedStderr();
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_EQ(told.size(), 1u);
@@ -352,7 +352,7 @@ class DevicePcTest : public ::testing::Test {
     std::filesystem::remove(played);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
-    pc = MakePc({AudioMode::Device, "", "A240 D3",
+    pc = MakePc({AudioMode::kDevice, "", "A240 D3",
                  [this](SoundOutput::Clock::time_point) { WaitOnce(1000); }, {}});
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_GE(pc->audioReadyFd(), 0);
