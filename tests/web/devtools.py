@@ -44,8 +44,12 @@ class Browser:
             f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")  # Chromium's sandbox refuses to run as root
+        # Chromium's own temporary files go in the profile, and go with it.
+        scratch = os.path.join(self.profile, "tmp")
+        os.mkdir(scratch)
         self.process = subprocess.Popen([CHROMIUM] + flags, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        env={**os.environ, "TMPDIR": scratch},
                                         start_new_session=True)
         self.port = self._debugging_port()
 
@@ -76,15 +80,27 @@ class Browser:
         return Page(target["webSocketDebuggerUrl"])
 
     def close(self):
-        if self.process.poll() is None:
+        """Ends the browser and every process it started, then removes its profile."""
+        for signal_number in (15, 9):
             try:
-                os.killpg(self.process.pid, 15)
-                self.process.wait(timeout=10)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                os.killpg(self.process.pid, 9)
-                self.process.wait()
+                os.killpg(self.process.pid, signal_number)
+            except ProcessLookupError:
+                break
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and self._group_alive():
+                time.sleep(0.05)
+            if not self._group_alive():
+                break
         self.process.stderr.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _group_alive(self):
+        self.process.poll()  # reaps the browser itself once it has ended
+        try:
+            os.killpg(self.process.pid, 0)
+        except ProcessLookupError:
+            return False
+        return True
 
     def __enter__(self):
         return self
