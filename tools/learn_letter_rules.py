@@ -8,21 +8,26 @@ Every entry whose word is made of A-Z, apostrophes and hyphens is used; every tw
 them (the 20th, 40th, ...) is held out and never trained on, and the report gives how the
 rules spell those. Each letter of a word is first aligned with the sound codes it gives
 (none, one or two; hard EM over how often a letter gives a group of codes). A rule then
-says which codes a letter gives between a few letters on its left and on its right; a
-letter's codes come from the rule with the most context that matches, the contexts growing
-one letter at a time, right, left, right, ... up to four on each side ('#' stands beyond
-the word's ends). A rule is kept only when it gives other codes than the rule it refines.
+says which codes a letter gives between a few letters on its left and on its right, after
+the codes given to the one or two letters before it; a word is spelt letter by letter from
+the first, each letter's codes from the rule with the most context that matches, the
+contexts growing one letter at a time, right, left, right, ... up to four on each side
+('#' stands beyond the word's ends, and for the codes before its first letter). A rule is
+kept only when it gives other codes than the rule it refines.
 
 The rules file is sorted bytewise so that it can be searched in place: one rule a line,
-"LEFT[L]RIGHT CODES" ("-" for no codes), between the lines R"rules( and )rules", so that a
-C++ source can include it as a string literal. The same input gives the same bytes.
+"CODES.CODES|LEFT[L]RIGHT CODES" (the codes before as far as the context has them, "-" for
+no codes), between the lines R"rules( and )rules", so that a C++ source can include it as
+a string literal. The same input gives the same bytes.
 """
 import collections
 import math
 import sys
 
-# The contexts a rule may have, from the least: (letters on the left, on the right).
-LEVELS = [(0, 0), (0, 1), (1, 1), (1, 2), (2, 2), (2, 3), (3, 3), (3, 4), (4, 4)]
+# The contexts a rule may have, from the least: (letters on the left, on the right, of the
+# left ones those whose codes count too).
+LEVELS = [(0, 0, 0), (0, 1, 0), (1, 1, 1), (1, 2, 1), (2, 2, 2), (2, 3, 2), (3, 3, 2),
+          (3, 4, 2), (4, 4, 2)]
 HELD_OUT_EVERY = 20
 ALIGN_ROUNDS = 4
 MAX_CODES_PER_LETTER = 2
@@ -108,33 +113,47 @@ def aligned_words(trained):
     return [(w, g) for w, g in aligned if g is not None]
 
 
-def contexts(word, i):
+def contexts(word, i, given):
+    """The keys of letter i's contexts, from the least: given holds the codes of the
+    letters before it (those of the left context's last letters are part of a key)."""
     padded = EDGE * 4 + word + EDGE * 4
+    codes = [EDGE] * 4 + list(given)
     at = i + 4
-    return [padded[at - left:at] + '[' + word[i] + ']' + padded[at + 1:at + 1 + right]
-            for left, right in LEVELS]
+    keys = []
+    for left, right, before in LEVELS:
+        keys.append(('.'.join(codes[at - before:at]) + '|' if before else '') +
+                    padded[at - left:at] + '[' + word[i] + ']' + padded[at + 1:at + 1 + right])
+    return keys
 
 
 def learn(aligned):
     counts = collections.defaultdict(collections.Counter)
     for word, groups in aligned:
         for i, group in enumerate(groups):
-            for key in contexts(word, i):
+            for key in contexts(word, i, groups[:i]):
                 counts[key][group] += 1
     # The commonest group, the first in byte order among equals.
     return prune({key: min(c.items(), key=lambda item: (-item[1], item[0]))[0]
                   for key, c in counts.items()})
 
 
+def split_key(key):
+    """(codes before, left letters, letter, right letters) of a key."""
+    before, bar, rest = key.rpartition('|')
+    left, rest = rest.split('[', 1)
+    letter, right = rest.split(']', 1)
+    return before.split('.') if bar else [], left, letter, right
+
+
 def refines(key):
     """The key of the rule this one refines: one letter less of context, or None."""
-    left, rest = key.split('[', 1)
-    letter, right = rest.split(']', 1)
-    level = LEVELS.index((len(left), len(right)))
+    before, left, letter, right = split_key(key)
+    level = LEVELS.index((len(left), len(right), len(before)))
     if level == 0:
         return None
-    l, r = LEVELS[level - 1]
-    return left[len(left) - l:] + '[' + letter + ']' + right[:r]
+    l, r, b = LEVELS[level - 1]
+    codes = '.'.join(before[len(before) - b:]) + '|' if b else ''
+    return codes + left[len(left) - l:] + '[' + letter + ']' + right[:r]
 
 
 def spell_context(rules, key):
@@ -156,7 +175,10 @@ def prune(chosen):
 
 
 def spell(rules, word):
-    return ''.join(spell_context(rules, contexts(word, i)[-1]) for i in range(len(word)))
+    given = []
+    for i in range(len(word)):
+        given.append(spell_context(rules, contexts(word, i, given)[-1]))
+    return ''.join(given)
 
 
 def distance(a, b):

@@ -6,9 +6,10 @@
 
 namespace votri {
 
-// The sound codes of the word, given in upper case: each letter (A-Z, an apostrophe or a
-// hyphen) gives the codes of the rule whose letters around it match the most; any other
-// character gives none.
+// The sound codes of the word, given in upper case, letter by letter from the first: each
+// letter (A-Z, an apostrophe or a hyphen) gives the codes of the rule whose context
+// matches the most, the letters around it and the codes given to the two before it. Any
+// other character is left out.
 std::string SpellByRules(std::string_view word);
 
 }  // namespace votri

@@ -71,8 +71,8 @@ std::map<std::string, long> ReportedFigures() {
 }
 
 // The tool's figures are the program's: the same rules, read the same way. At most 10 % of
-// the held-out codes are wrong; of the words, 59.5 % are spelt exactly (the goal is 70 %),
-// and a change that brings that under 59 % fails here.
+// the held-out codes are wrong; of the words, 62.9 % are spelt exactly (the goal is 70 %),
+// and a change that brings that under 62 % fails here.
 TEST(LetterRules, SpellTheHeldOutWordsAsTheToolReported) {
   const auto held = HeldOutWords();
   long exact = 0;
@@ -89,7 +89,7 @@ TEST(LetterRules, SpellTheHeldOutWordsAsTheToolReported) {
   EXPECT_EQ(exact, reported.at("held-out words spelt exactly"));
   EXPECT_EQ(codes, reported.at("held-out sound codes"));
   EXPECT_EQ(wrong, reported.at("held-out sound codes wrong"));
-  EXPECT_GE(exact * 100, 59L * static_cast<long>(held.size())) << exact << " of " << held.size();
+  EXPECT_GE(exact * 100, 62L * static_cast<long>(held.size())) << exact << " of " << held.size();
   EXPECT_LE(wrong * 100, 10L * codes) << wrong << " of " << codes;
 }
 
