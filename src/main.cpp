@@ -23,12 +23,12 @@
 namespace votri {
 namespace {
 
-// Auto shows captions where they stand beside the screen: in the window and the terminal.
-bool CaptionsWanted(const HostOptions& options) {
-  switch (options.captions) {
+// Auto shows captions where the console has them beside the screen (not in the stream).
+bool CaptionsWanted(CaptionMode mode, const ConsoleBackend& console) {
+  switch (mode) {
     case CaptionMode::kOn: return true;
     case CaptionMode::kOff: return false;
-    case CaptionMode::kAuto: return ResolveConsoleKind(options.console) != ConsoleKind::kStream;
+    case CaptionMode::kAuto: return console.CaptionsByDefault();
   }
   return false;
 }
@@ -54,7 +54,7 @@ class Host {
     backend_->Attach(screen_);
     backend_->SetSoundStop([this] { pc_->StopSound(); });
     wait_.SetPresenter([this] { screen_.Present(); });
-    if (CaptionsWanted(options)) {
+    if (CaptionsWanted(options.captions, *backend_)) {
       captions_.emplace(*backend_, SoundProgress{[this] { return pc_->SoundPlayed(); },
                                                  [this] { return pc_->SoundHeard(); }});
     }

@@ -40,6 +40,8 @@ class ConsoleBackend : public ScreenObserver, public Keyboard, public CaptionVie
   // Captions are shown outside the 80x30 screen too; a console without a place for them
   // shows none. Called on the program's thread, also from within the host's wait.
   void ShowCaption(const std::string& /*line*/) override {}
+  // Whether captions are shown unless asked otherwise: where they stand beside the screen.
+  virtual bool CaptionsByDefault() const { return true; }
 
   // What stops the sound at once when a Ctrl+C breaks during it.
   void SetSoundStop(std::function<void()> stop) { stopSound_ = std::move(stop); }

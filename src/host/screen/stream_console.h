@@ -25,6 +25,8 @@ class StreamConsole : public ConsoleBackend {
   // On stderr, one line a phrase: each word as it is heard, the line's end when the phrase
   // has been heard. A notice in between ends the line; the phrase then starts again.
   void ShowCaption(const std::string& line) override;
+  // Its stderr has them only when asked: a script reading it expects notices alone.
+  bool CaptionsByDefault() const override { return false; }
   void CaptionEnded() override;
 
   void OnPut(std::uint8_t ch) override;
