@@ -1,13 +1,45 @@
 #include "runtime/read_field.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "runtime/error_numbers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace votri {
 namespace {
 
 constexpr int kEnd = -1;
+
+// The bytes that a plain field does not simply keep.
+bool EndsOrIsDropped(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
+
+// Where the bytes from at to end stop being ones a plain field simply keeps. Sixteen
+// bytes are tested at a time, so bytes up to 15 past the end must be readable; what is
+// found there counts as the end.
+std::size_t PlainRunEnd(const char* bytes, std::size_t at, std::size_t end) {
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; at < end; at += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(sixteen, comma), _mm_cmpeq_epi8(sixteen, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(sixteen, lf), _mm_cmpeq_epi8(sixteen, nul)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops)))
+      return std::min(end, at + static_cast<std::size_t>(std::countr_zero(mask)));
+  }
+  return end;
+#else
+  while (at < end && !EndsOrIsDropped(bytes[at])) ++at;
+  return at;
+#endif
+}
 
 // The file's bytes on a channel, one call to the Dos for each.
 class ChannelBytes {
@@ -69,7 +101,7 @@ std::string_view PlainField(Bytes& bytes, std::string& field) {
   bool afterDroppedLf = false;
   for (;;) {
     const std::size_t kept = field.size();
-    bytes.Append(field, read_field::EndsOrIsDropped);
+    bytes.Append(field, EndsOrIsDropped);
     if (field.size() != kept) afterDroppedLf = false;
     const int c = bytes.Read();
     if (c == kEnd || c == ',') break;
@@ -120,12 +152,39 @@ std::string ReadField(Dos& dos, int channel) {
 FieldReader::FieldReader(Dos& dos, int channel, std::size_t blockSize)
     : dos_(dos), channel_(channel), block_(blockSize + kReadableAfter) {}
 
+// Most fields are plain and end at a comma or at CR LF within the block at hand: such a
+// field is taken where it stands (the block has kReadableAfter bytes more). Anything else
+// is left to the full reading.
+inline std::optional<std::string_view> FieldReader::CommonField() {
+  const char* const block = block_.data();
+  std::size_t at = next_;
+  if (at == end_ || block[at] == ' ' || block[at] == '\t' || block[at] == '"') return {};
+  at = PlainRunEnd(block, at, end_);
+  std::size_t after;
+  if (at < end_ && block[at] == ',') {
+    after = at + 1;
+  } else if (at + 1 < end_ && block[at] == '\r' && block[at + 1] == '\n') {
+    after = at + 2;
+  } else {
+    return {};
+  }
+  std::string_view field(block + next_, at - next_);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  next_ = after;
+  return field;
+}
+
 // A field read in full stands in field_, which then gets its readable bytes after it.
 std::string_view FieldReader::NextInFull() {
   const std::string_view field = NextField(*this, field_);
   const auto at = field.empty() ? 0 : static_cast<std::size_t>(field.data() - field_.data());
   field_.append(kReadableAfter, '\0');
   return {field_.data() + at, field.size()};
+}
+
+std::string_view FieldReader::Next() {
+  if (const auto field = CommonField()) return *field;
+  return NextInFull();
 }
 
 bool FieldReader::Fill() {

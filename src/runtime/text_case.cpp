@@ -4,7 +4,7 @@ namespace votri {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(UpperCaseEight(static_cast<unsigned char>(c)));
+  for (char& c : out) c = UpperCased(c);
   return out;
 }
 

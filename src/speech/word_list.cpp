@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 
 #include "runtime/dos.h"
 #include "runtime/program_exit.h"
@@ -12,9 +11,6 @@
 
 namespace votri {
 namespace {
-
-// The most blocks that starts of 32 bits can tell apart.
-constexpr std::size_t kMostBlocks = std::size_t{1} << 16;
 
 // What a field keeps of the text: trimmed, and cut to its 20 characters, after which it
 // may end in blanks again.
@@ -32,8 +28,6 @@ Word Load(const char* bytes) {
   return word;
 }
 
-void Store(char* bytes, std::uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
-
 std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
   hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;
   return hash ^ hash >> 32;
@@ -41,48 +35,39 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
 
 }  // namespace
 
-// A record starts only where it has all the room it may need in its block.
-inline std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
-  if (used_ + kRecordRoom > kBlockSize) {
-    if (blocks_.size() == kMostBlocks) throw ProgramFault("the word list is too large");
-    blocks_.push_back(supply_ ? supply_->Take()
-                              : std::unique_ptr<char[]>(new char[kBlockSize]));
-    used_ = 0;
-  }
-  const auto start = static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits | used_);
-  Append(word, UpperCaseEight);
+std::uint32_t WordList::RecordTexts::AppendWord(std::string_view word) {
+  const auto start = static_cast<std::uint32_t>(used_);
+  char* const text = Append(word);
+  for (std::size_t at = 0; at < kWordBytes; ++at) text[at] = UpperCased(text[at]);
   return start;
 }
 
-// A record takes no more room than its fields and their separators in the file, and a
-// block holds at least kBlockSize - kRecordRoom bytes of records.
-void WordList::RecordTexts::Expect(std::size_t bytes) {
-  constexpr std::size_t kFewestMadeReady = 16;
-  const std::size_t blocks = bytes / (kBlockSize - kRecordRoom) + 1;
-  if (blocks >= kFewestMadeReady) supply_.emplace(kBlockSize, std::min(blocks, kMostBlocks));
-}
+void WordList::RecordTexts::AppendCodes(std::string_view codes) { Append(codes); }
 
-inline void WordList::RecordTexts::AppendCodes(std::string_view codes) {
-  Append(codes, std::identity{});
-}
-
-// A fixed number of bytes is copied, whatever the length: no branch to guess. The bytes
-// past the text are written over by the next field.
-template <typename Change>
-void WordList::RecordTexts::Append(std::string_view text, Change change) {
-  char* const to = blocks_.back().get() + used_;
+// A fixed number of bytes is copied, whatever the length; those past the text are written
+// over by the next field.
+char* WordList::RecordTexts::Append(std::string_view text) {
+  if (used_ + 1 + kWordBytes > room_) Grow(2 * room_);
+  char* const to = bytes_.get() + used_;
   *to = static_cast<char>(text.size());
-  for (std::size_t at = 0; at < kWordBytes; at += 8)
-    Store(to + 1 + at, change(Load<std::uint64_t>(text.data() + at)));
+  std::memcpy(to + 1, text.data(), kWordBytes);
   used_ += 1 + text.size();
+  return to + 1;
 }
 
-const char* WordList::RecordTexts::At(std::uint32_t start) const {
-  return blocks_[start >> kBlockBits].get() + (start & (kBlockSize - 1));
+// Starts are 32 bits: the records stay below 4 GiB.
+void WordList::RecordTexts::Grow(std::size_t bytes) {
+  constexpr std::size_t kFewest = 4096;
+  bytes = std::clamp(bytes + 1 + kWordBytes, kFewest, std::size_t{kFree});
+  if (used_ + 1 + kWordBytes > bytes) throw ProgramFault("the word list is too large");
+  std::unique_ptr<char[]> grown(new char[bytes]);
+  if (used_ > 0) std::memcpy(grown.get(), bytes_.get(), used_);
+  bytes_ = std::move(grown);
+  room_ = bytes;
 }
 
 std::string_view WordList::RecordTexts::WordAt(std::uint32_t start) const {
-  const char* word = At(start);
+  const char* word = bytes_.get() + start;
   return {word + 1, static_cast<unsigned char>(word[0])};
 }
 
@@ -94,10 +79,7 @@ std::string_view WordList::RecordTexts::CodesAt(std::uint32_t start) const {
 
 std::uint32_t WordList::RecordTexts::After(std::uint32_t start) const {
   const std::string_view codes = CodesAt(start);
-  const std::uint32_t block = start >> kBlockBits;
-  const auto end = static_cast<std::size_t>(codes.data() + codes.size() - blocks_[block].get());
-  if (end + kRecordRoom > kBlockSize) return (block + 1) << kBlockBits;
-  return static_cast<std::uint32_t>(block << kBlockBits | end);
+  return static_cast<std::uint32_t>(codes.data() + codes.size() - bytes_.get());
 }
 
 WordList::WordList() { Finish(); }
@@ -119,7 +101,6 @@ void WordList::Finish() {
   constexpr std::array<char, kWordBytes> kEnd{"END OF LIST"};
   AddWord({kEnd.data(), kEndOfList.size()});
   AddCodes({kEnd.data(), kEndOfList.size()});
-  contents_->texts.Settle();
   contents_->index.emplace(contents_->texts, contents_->indexed);
 }
 
@@ -249,7 +230,10 @@ WordList LoadWordList(Dos& dos, const std::string& dosPath) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::kInput);
   WordList list{WordList::Unfinished{}};
-  list.contents_->texts.Expect(static_cast<std::size_t>(std::max<std::int64_t>(dos.Length(channel), 0)));
+  // A record takes no more room than its fields and their separators in the file (the
+  // last one byte more), and the end record 2 + 2 * 11 bytes.
+  const std::int64_t length = std::max<std::int64_t>(dos.Length(channel), 0);
+  list.contents_->texts.Reserve(static_cast<std::size_t>(length) + 1 + 2 * (1 + kEndOfList.size()));
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
     list.AddWord(fields.Next());

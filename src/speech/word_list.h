@@ -18,7 +18,6 @@
 #endif
 
 #include "runtime/read_field.h"
-#include "speech/ready_blocks.h"
 
 namespace votri {
 
@@ -51,18 +50,17 @@ class WordList {
   }
 
  private:
-  // A field is copied, upper-cased and hashed as this many bytes, eight at a time: the
-  // field and bytes after it that mean nothing (masked off in a hash).
+  // A field is copied, upper-cased and hashed as this many bytes: the field and bytes
+  // after it that mean nothing (masked off in a hash).
   static constexpr std::size_t kWordBytes = 24;
   static_assert(kWordBytes >= kFieldWidth && kWordBytes <= FieldReader::kReadableAfter);
-  // The room a record needs in its block for its fields copied so.
-  static constexpr std::size_t kRecordRoom = 2 * (1 + kWordBytes);
 
-  // The records' fields, each a length byte and its text, record after record in blocks
-  // that never move. A record is known by where it starts; it starts only where it has
-  // all the room it may need in the block, so each start follows from the record before.
+  // The records' fields, each a length byte and its text, record after record in one
+  // buffer; a record is known by where it starts.
   class RecordTexts {
    public:
+    // Room for records of up to this many bytes, so that the buffer need not grow.
+    void Reserve(std::size_t bytes) { Grow(bytes); }
     // Starts a record with its word, upper-cased; AppendCodes ends it. Both read
     // kWordBytes bytes from where the text starts.
     std::uint32_t AppendWord(std::string_view word);
@@ -70,21 +68,15 @@ class WordList {
     std::string_view WordAt(std::uint32_t start) const;
     std::string_view CodesAt(std::uint32_t start) const;
     std::uint32_t After(std::uint32_t start) const;
-    // The records to come take about this many bytes: large ones get their blocks made
-    // ready meanwhile.
-    void Expect(std::size_t bytes);
-    // The records are in: blocks made ready and not needed go.
-    void Settle() { supply_.reset(); }
 
    private:
-    static constexpr int kBlockBits = 16;
-    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
-    template <typename Change>
-    void Append(std::string_view text, Change change);
-    const char* At(std::uint32_t start) const;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t used_ = kBlockSize;  // of the last block
-    std::optional<ReadyBlocks> supply_;
+    char* Append(std::string_view text);
+    void Grow(std::size_t bytes);
+    // used_ bytes of room_ hold records. Appending a field writes kWordBytes after its
+    // length byte, and the last word's hash reads as many: room_ has them after used_.
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+    std::size_t room_ = 0;
   };
   // One place of the index: where a record starts, or kFree, and its word's hash.
   static constexpr std::uint32_t kFree = UINT32_MAX;
@@ -93,8 +85,8 @@ class WordList {
     std::uint32_t start;
   };
   // Open addressing over the first records of a list, at most two thirds full. A large
-  // list is indexed on a thread of its own, so that the program goes on to its prompt
-  // meanwhile; the first lookup waits for the index to be full.
+  // list is indexed on a thread of its own where there are threads, so that the program
+  // goes on to its prompt meanwhile; the first lookup waits for the index to be full.
   class Index {
    public:
     Index(const RecordTexts& texts, int records);

@@ -157,26 +157,37 @@ TEST(WordListTest, ListLongerThanNineHundredNinetyNineEntriesGrows) {
   EXPECT_EQ(list.Word(1501), "END OF LIST");
 }
 
-// Records of every length, filling several of the blocks they are kept in: each is read
-// back and found as it was stored, and there is no record past the end record.
+// A file that tells no length: the records' room, planned from the length, grows as they
+// come in.
+class NoLengthDos : public MemoryDos {
+ public:
+  std::int64_t Length(int) override { return 0; }
+};
+
+// Records of every length, their room planned from the file's length or grown as they
+// come: each is read back and found as it was stored, and there is no record past the
+// end record.
 TEST(WordListTest, EveryRecordOfALongListReadsBackAndIsFound) {
   constexpr int kCount = 6000;
   const auto word = [](int i) { return std::to_string(i) + std::string(i % 20, 'w'); };
   const auto codes = [](int i) { return std::string(i % 21, 'c'); };
   std::vector<std::pair<std::string, std::string>> entries;
   for (int i = 1; i <= kCount; ++i) entries.emplace_back(word(i), codes(i));
-  MemoryDos dos;
-  const WordList list = Load(dos, WordsFile(entries));
-  ASSERT_EQ(list.entries(), kCount);
-  for (int i = 1; i <= kCount; ++i) {
-    const std::string upper = UpperCase(word(i));
-    ASSERT_EQ(list.Word(i), upper.substr(0, kFieldWidth)) << i;
-    ASSERT_EQ(list.Codes(i), codes(i)) << i;
-    ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? i : -1) << i;
+  MemoryDos withLength;
+  NoLengthDos withoutLength;
+  for (MemoryDos* dos : {&withLength, static_cast<MemoryDos*>(&withoutLength)}) {
+    const WordList list = Load(*dos, WordsFile(entries));
+    ASSERT_EQ(list.entries(), kCount);
+    for (int i = 1; i <= kCount; ++i) {
+      const std::string upper = UpperCase(word(i));
+      ASSERT_EQ(list.Word(i), upper.substr(0, kFieldWidth)) << i;
+      ASSERT_EQ(list.Codes(i), codes(i)) << i;
+      ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? i : -1) << i;
+    }
+    EXPECT_EQ(list.Word(kCount + 1), "END OF LIST");
+    EXPECT_THROW(list.Word(kCount + 2), ProgramFault);
+    EXPECT_THROW(list.Codes(0), ProgramFault);
   }
-  EXPECT_EQ(list.Word(kCount + 1), "END OF LIST");
-  EXPECT_THROW(list.Word(kCount + 2), ProgramFault);
-  EXPECT_THROW(list.Codes(0), ProgramFault);
 }
 
 // Random lists with repeated words, blanks and END OF LIST entries: the index must give
@@ -198,8 +209,7 @@ TEST(WordListTest, IndexAgreesWithTheScan) {
   }
 }
 
-// A large list (over a megabyte, its blocks made ready beside the reading) is indexed on a
-// thread of its own. Each word is found at its first record (every word is there twice)
+// A large list (over a megabyte) is indexed on a thread of its own. Each word is found at its first record (every word is there twice)
 // with its codes, and none after the END OF LIST entry near the end.
 TEST(WordListTest, LargeListIndexedMeanwhileFindsTheFirstRecordOfEachWord) {
   constexpr int kWords = 30000;
