@@ -123,7 +123,8 @@ CommandMenu::Dialogue CommandMenu::AskAboutKnown(Slot& entry) {
   return Dialogue::kGoesOn;
 }
 
-void CommandMenu::UnknownStatement(const std::string& statement, int slot, int reusable) {
+void CommandMenu::UnknownStatement(const std::string& statement, int slot,
+                                   std::optional<int> reusable) {
   speaker_.Speak("I DONT KNOW A RESPONSE FOR");
   console_.PrintText("I DONT KNOW A RESPONSE FOR ");
   console_.PrintLine(statement);
@@ -133,8 +134,8 @@ void CommandMenu::UnknownStatement(const std::string& statement, int slot, int r
   speaker_.Speak("TYPE A RESPONSE OR PRESS ENTER TO CONTINUE");
   const std::string response = Normalise(console_.AskLine(""));
   if (response.empty()) return;
-  if (reusable != -1) {
-    slot = reusable;
+  if (reusable) {
+    slot = *reusable;
     console_.PrintLine("We are reclaiming unused space!  Ain't it great!");
     speaker_.Speak("IT IS GOOD TO KNOW SOME THINGS");
     console_.PressAnyKey();

@@ -1,6 +1,7 @@
 #pragma once
 // The command menu: the prompt at which the user teaches and recalls statements and runs
 // the table commands, until the command is STOP.
+#include <optional>
 #include <string>
 
 #include "app/trapped_speaker.h"
@@ -32,7 +33,7 @@ class CommandMenu {
   void TableFullDialogue(const std::string& statement);
   void KnownStatement(int slot);
   Dialogue AskAboutKnown(Slot& entry);
-  void UnknownStatement(const std::string& statement, int slot, int reusable);
+  void UnknownStatement(const std::string& statement, int slot, std::optional<int> reusable);
 
   Console& console_;
   // Every phrase the menu and its commands speak is a step of its own.

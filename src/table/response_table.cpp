@@ -20,12 +20,12 @@ int ResponseTable::NextSlot(int slot, int step) {
 }
 
 ResponseTable::Lookup ResponseTable::FindSlot(std::string_view statement) const {
-  Lookup found{HashInput(statement), 1, -1};
+  Lookup found{HashInput(statement), 1, std::nullopt};
   std::size_t j = 0;
   while (true) {
     const std::string& input = at(found.slot).input;
     if (input.empty() || input == statement) return found;
-    if (input == kDeletedMark && found.reusable == -1) found.reusable = found.slot;
+    if (input == kDeletedMark && !found.reusable) found.reusable = found.slot;
     found.slot = NextSlot(found.slot, kProbeSteps[j]);
     if (++j >= kProbeSteps.size()) j = 0;
     if (++found.seeks == kSeekLimit) return found;

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ class ResponseTable {
   struct Lookup {
     int slot;      // where the search stopped
     int seeks;     // slots examined, 1 to kSeekLimit
-    int reusable;  // the first deleted slot passed, or -1
+    std::optional<int> reusable;  // the first deleted slot passed
   };
 
 

@@ -132,8 +132,8 @@ void TableFile::PlaceEntry(const std::string& input, const std::string& response
     return;
   }
   int target = found.slot;
-  if (found.reusable != -1) {
-    target = found.reusable;
+  if (found.reusable) {
+    target = *found.reusable;
     console_.PrintLine("We are reclaiming unused space!  Ain't it great!");
   }
   table_.at(target) = Slot{input, response};

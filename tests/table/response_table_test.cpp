@@ -51,7 +51,7 @@ TEST(ResponseTable, EmptyTableFindsEveryStatementAtHomeInOneSeek) {
     const Lookup found = table.FindSlot(statement);
     EXPECT_EQ(found.slot, ResponseTable::HashInput(statement)) << statement;
     EXPECT_EQ(found.seeks, 1);
-    EXPECT_EQ(found.reusable, -1);
+    EXPECT_EQ(found.reusable, std::nullopt);
   }
 }
 
@@ -61,7 +61,7 @@ TEST(ResponseTable, AnagramCollisionTakesTheNextSlotInTwoSeeks) {
   const Lookup found = table.FindSlot("WHO ARE YOU");
   EXPECT_EQ(found.slot, 253);
   EXPECT_EQ(found.seeks, 2);
-  EXPECT_EQ(found.reusable, -1);
+  EXPECT_EQ(found.reusable, std::nullopt);
 
   const Lookup known = table.FindSlot("HOW ARE YOU");
   EXPECT_EQ(known.slot, 252);
@@ -133,7 +133,7 @@ TEST(ResponseTable, DeletedMarkAsStatementMatchesTheFirstDeletedSlot) {
   const Lookup found = table.FindSlot(ResponseTable::kDeletedMark);
   EXPECT_EQ(found.slot, path[1]);
   EXPECT_EQ(found.seeks, 2);
-  EXPECT_EQ(found.reusable, -1);
+  EXPECT_EQ(found.reusable, std::nullopt);
 }
 
 TEST(ResponseTable, SlotStateFollowsInputAlone) {

@@ -29,7 +29,7 @@ struct TableFixture : ConsoleFixture {
   // Stores an entry where its lookup places it, as the menu does.
   int Teach(const std::string& input, const std::string& response) {
     const ResponseTable::Lookup found = table.FindSlot(input);
-    const int slot = found.reusable != -1 ? found.reusable : found.slot;
+    const int slot = found.reusable.value_or(found.slot);
     table.at(slot) = Slot{input, response};
     return slot;
   }
