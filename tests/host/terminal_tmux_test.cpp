@@ -180,8 +180,10 @@ TEST_F(TerminalConsoleTmux, NoticeIsShownWithoutDisturbingTheGrid) {
   }
   // The captions have the status line: the notice stands over the grid until a key; so it
   // does on a terminal without a status line.
+  // Once a key has taken it away, it stays away: a caption or a new screen does not bring
+  // it back.
   for (const std::string& environment : {noDevice, noDevice + " TERM=xterm-256color"}) {
-    TmuxSession tmux(80, 30, environment, true);
+    TmuxSession tmux(80, 30, environment, true, "terminal", "", {"HI"});
     ASSERT_TRUE(tmux.WaitFor(kMenuPrompt)) << tmux.Screen();
     // "... (Audio target 'none' not available); going on without sound": two rows
     EXPECT_TRUE(tmux.Row(28).starts_with(notice)) << environment << "\n" << tmux.Screen();
@@ -190,6 +192,14 @@ TEST_F(TerminalConsoleTmux, NoticeIsShownWithoutDisturbingTheGrid) {
     tmux.Keys("x");
     EXPECT_TRUE(tmux.WaitFor(std::string(kMenuPrompt) + " x")) << tmux.Screen();
     EXPECT_EQ(tmux.Row(28) + tmux.Row(29), "") << tmux.Screen();
+    tmux.Keys("BSpace stop Enter hi Enter");
+    ASSERT_TRUE(tmux.WaitFor("and 1 words in the sentance")) << tmux.Screen();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(tmux.Screen().find(notice), std::string::npos) << tmux.Screen();
+    tmux.Tmux("resize-window -x 81 -y 30");  // all is drawn again
+    EXPECT_TRUE(tmux.WaitFor("and 1 words in the sentance")) << tmux.Screen();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(tmux.Screen().find(notice), std::string::npos) << tmux.Screen();
   }
 }
 

@@ -109,14 +109,15 @@ void TerminalConsole::Restore() {
 void TerminalConsole::Notify(const std::string& text) {
   notices_.push_back(text);
   noticeDrawn_ = false;
+  noticeDismissed_ = false;
   Present();
 }
 
 void TerminalConsole::ShowCaption(const std::string& line) {
+  if (!captionsOn_) noticeDrawn_ = false;  // the notice moves below the caption's row
   captionsOn_ = true;
   caption_ = line;
   captionDrawn_ = false;
-  noticeDrawn_ = false;  // its place may move below the caption's row
   Present();
 }
 
@@ -215,6 +216,7 @@ void TerminalConsole::DrawNotice() {
   }
   const bool statusLineFree = !captionsOn_ || CaptionHasRow();
   if (statusLineFree && ShowOnStatusLine(text)) return;
+  if (noticeDismissed_) return;
   HideNoticeOverGrid();
   noticeRowsOverGrid_ = std::min(count, view_.rows);
   const int top = view_.rows - noticeRowsOverGrid_;
@@ -292,6 +294,7 @@ void TerminalConsole::GatherKeys() {
                                 ? PcKeyForCursesKey(static_cast<int>(ch))
                                 : PcKeyForCharacter(static_cast<char32_t>(ch), codePage_);
     if (key.empty()) continue;
+    if (noticeRowsOverGrid_ > 0) noticeDismissed_ = true;
     HideNoticeOverGrid();
     QueueKey(key);
   }

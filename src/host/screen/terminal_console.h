@@ -65,6 +65,7 @@ class TerminalConsole : public ConsoleBackend {
   std::vector<std::string> notices_;  // printed again once the terminal is restored
   bool noticeDrawn_ = true;
   int noticeRowsOverGrid_ = 0;  // the grid's bottom rows a notice stands over
+  bool noticeDismissed_ = false;  // a key took it off the grid: it stays off
   bool captionsOn_ = false;      // captions come: they keep their place
   std::string caption_;
   bool captionDrawn_ = true;
