@@ -144,8 +144,8 @@ class SayHost {
   Drive drive_;
   Screen screen_;
   StreamConsole backend_;
-  // Loaded on a thread of its own while the PC opens the audio device; the drive is not
-  // used by anything else meanwhile.
+  // Loaded on a thread of its own while the PC opens the audio device; meanwhile the PC
+  // only asks the drive for BLASTER, which touches none of its files.
   std::future<WordList> words_;
   std::unique_ptr<Pc> pc_;
 };
