@@ -27,6 +27,7 @@
 #include "support/files.h"
 #include "support/run_program.h"
 #include "support/temp_drive.h"
+#include "support/wave_file.h"
 #include "support/words_file.h"
 
 namespace votri {
@@ -407,6 +408,63 @@ TEST_F(WindowOnX, CaptionsStandInTheBandBelowThePicture) {
   ASSERT_TRUE(Start({"--audio", "none", "--captions=off"}, {})) << Stderr();
   EXPECT_TRUE(Eventually([&] { return WindowSize().h == 2 * kHeight; }));
   EXPECT_EQ(program_->Stop(), 128 + SIGTERM);
+// The X connection broken under the program, the window killed by the server or the
+// server gone: the program ends with status 1 and one line, its capture completed with
+// every byte played, instead of Xlib ending the process on the spot.
+TEST_F(WindowOnX, ABrokenXConnectionEndsWithTheCaptureComplete) {
+  std::filesystem::remove_all(drive_.root() / "compiler");
+  testing::PrepareDrive(drive_.root(), testing::SilentWords({"I DONT KNOW A RESPONSE FOR",
+                                                             "TYPE A RESPONSE OR PRESS ENTER TO CONTINUE"}) +
+                                           "HI,hI\r\n");
+  const auto capture = drive_.root() / "capture.wav";
+  std::string heard;
+  for (const char* name : {"h.wav", "cI.wav"}) {
+    heard += testing::FileBytes(drive_.root() / "compiler" / name).substr(44);
+  }
+  const auto played = [&] {
+    return testing::FileBytes(capture).size() >= 44 + heard.size();
+  };
+  for (const bool serverGone : {false, true}) {
+    SCOPED_TRACE(serverGone ? "the X server gone" : "the window killed");
+    std::filesystem::remove(capture);
+    std::unique_ptr<XServer> own;
+    if (serverGone) {
+      own = std::make_unique<XServer>();
+      ASSERT_TRUE(own->up());
+    }
+    const XServer& server = own ? *own : *server_;
+    program_ = std::make_unique<Child>(
+        std::vector<std::string>{VOTRI_BINARY, "--console", "window", "--drive-c",
+                                 drive_.root().string(), "--audio", "none", "--audio-out",
+                                 capture.string()},
+        std::vector<std::string>{"DISPLAY=" + server.display(), "WAYLAND_DISPLAY",
+                                 "SDL_VIDEODRIVER"},
+        stderr_.string());
+    ASSERT_TRUE(Eventually([&] {
+      window_ = Trim(server.X("xdotool search --pid " + std::to_string(program_->pid()) +
+                              " --name '^VOTRI'"));
+      return !window_.empty() && window_.find('\n') == std::string::npos;
+    })) << Stderr();
+    server.X("xdotool windowactivate --sync " + window_ + " type --delay 20 hi");
+    server.X("xdotool key --window " + window_ + " Return");
+    ASSERT_TRUE(Eventually(played)) << testing::FileBytes(capture).size();
+    if (serverGone) {
+      own.reset();
+    } else {
+      server.X("xdotool windowkill " + window_);
+    }
+    int status = 0;
+    const bool ended = Eventually([&] { return waitpid(program_->pid(), &status, WNOHANG) > 0; });
+    if (!ended) kill(program_->pid(), SIGKILL);
+    program_.reset();
+    ASSERT_TRUE(ended) << "still running after the connection broke";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(Stderr(), "votri: the window's connection to the X server was lost\n");
+    const std::string wave = testing::FileBytes(capture);
+    ASSERT_GE(wave.size(), 44u);
+    EXPECT_EQ(wave.substr(40, 4), testing::WaveFile::Le(static_cast<std::int64_t>(heard.size()), 4));
+    EXPECT_EQ(wave.substr(44), heard);
+  }
 }
 
 // The window needs a display, and says so at once when it has none, before the audio device

@@ -13,8 +13,8 @@ import sys
 import tempfile
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
-RUN_PACKAGES = ["cmake", "g++", "make", "pkg-config", "libsdl2-dev", "libasound2-dev",
-                "libsamplerate0-dev", "libncurses-dev"]
+RUN_PACKAGES = ["cmake", "g++", "make", "pkg-config", "libsdl2-dev", "libx11-dev",
+                "libasound2-dev", "libsamplerate0-dev", "libncurses-dev"]
 # Some of what only the tests, the benchmarks, the fuzzing and the package need.
 TEST_ONLY = ["libgtest-dev", "tmux", "xvfb", "pulseaudio", "clang", "lintian", "imagemagick",
              "hyperfine", "debootstrap"]

@@ -1,6 +1,7 @@
 #include "host/screen/window_console.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "host/screen/pc_keys.h"
+#include "runtime/program_exit.h"
 #include "host/screen/picture.h"
 #include "host/screen/text_wrap.h"
 
@@ -154,22 +156,41 @@ WindowConsole::WindowConsole(PollWait& wait) : ConsoleBackend(wait), wait_(wait)
 
 // Events reach SDL through the X connection, so the wait sleeps on it; the events are taken
 // after every wait and every frame drawn, so that none waits in Xlib's own queue unseen.
+// A broken connection (the server gone, the window killed) would have Xlib end the process
+// there, with the capture and the files unfinished: instead Xlib leaves the display dead,
+// and the program ends as after a fatal error, closing what it can.
 void WindowConsole::WatchDisplay() {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  displaySource_ =
-      wait_.Watch(ConnectionNumber(info.info.x11.display), [this](bool) { GatherKeys(); });
+  Display* display = info.info.x11.display;
+  XSetIOErrorHandler([](Display*) { return 0; });  // the line is the program's own
+  XSetIOErrorExitHandler(
+      display, [](Display*, void* console) { static_cast<WindowConsole*>(console)->OnConnectionLost(); },
+      this);
+  displaySource_ = wait_.Watch(ConnectionNumber(display), [this](bool) { GatherKeys(); });
+}
+
+void WindowConsole::OnConnectionLost() {
+  if (connectionLost_) return;
+  connectionLost_ = true;
+  if (displaySource_) wait_.SetWatched(*displaySource_, false);
+  notices_.push_back("the window's connection to the X server was lost");
+  EndProgram(kExitFatal);
 }
 
 WindowConsole::~WindowConsole() { Restore(); }
 
+// After a broken connection SDL would wait for the server's answers forever: the window is
+// left to the process's end.
 void WindowConsole::Restore() {
   if (window_ == nullptr) return;
   if (displaySource_) wait_.SetWatched(*displaySource_, false);
-  if (picture_ != nullptr) SDL_FreeSurface(picture_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!connectionLost_) {
+    if (picture_ != nullptr) SDL_FreeSurface(picture_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   picture_ = nullptr;
   window_ = nullptr;
   for (const auto& text : notices_) NoticeOnStderr(text);
@@ -179,7 +200,7 @@ void WindowConsole::Restore() {
 // picture, wrapped; stderr has them all at the end.
 void WindowConsole::Notify(const std::string& text) {
   notices_.push_back(text);
-  if (window_ == nullptr) return;
+  if (!Showing()) return;
   SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
   FitBand();
   Render();
@@ -188,7 +209,7 @@ void WindowConsole::Notify(const std::string& text) {
 void WindowConsole::ShowCaption(const std::string& line) {
   captionsOn_ = true;
   caption_ = line;
-  if (window_ == nullptr) return;
+  if (!Showing()) return;
   FitBand();
   Render();
 }
@@ -231,7 +252,7 @@ void WindowConsole::FitBand() {
 // differs from the one shown.
 
 void WindowConsole::Present() {
-  if (window_ == nullptr || screen_ == nullptr) return;
+  if (!Showing() || screen_ == nullptr) return;
   const bool editing = screen_->editing();
   if (screen_->changes() != composedChanges_ || editing != composedEditing_ || frame_.empty()) {
     composedChanges_ = screen_->changes();
@@ -307,7 +328,7 @@ void WindowConsole::AwaitKeys(std::optional<HostWait::Clock::time_point> deadlin
 }
 
 void WindowConsole::GatherKeys() {
-  if (window_ == nullptr) return;
+  if (!Showing()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
 }

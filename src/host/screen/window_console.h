@@ -49,8 +49,12 @@ class WindowConsole : public ConsoleBackend {
   void FitBand();
   void ToggleFullScreen();
   bool HandleWindowEvent(const SDL_Event& event);
-  // Has the host's wait sleep on the display's connection.
+  // Has the host's wait sleep on the display's connection, and has a broken connection end
+  // the program instead of Xlib ending the process.
   void WatchDisplay();
+  void OnConnectionLost();
+  // The window is open and its X connection sound: SDL may be called.
+  bool Showing() const { return window_ != nullptr && !connectionLost_; }
   void Handle(const SDL_Event& event);
 
   PollWait& wait_;
@@ -68,6 +72,7 @@ class WindowConsole : public ConsoleBackend {
   std::string caption_;
   int bandRows_ = 0;
   std::vector<std::uint32_t> composed_;  // the frame with the band below it
+  bool connectionLost_ = false;  // the X server is gone: nothing more is sent to it
 };
 
 }  // namespace votri
