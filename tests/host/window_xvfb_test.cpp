@@ -408,6 +408,8 @@ TEST_F(WindowOnX, CaptionsStandInTheBandBelowThePicture) {
   ASSERT_TRUE(Start({"--audio", "none", "--captions=off"}, {})) << Stderr();
   EXPECT_TRUE(Eventually([&] { return WindowSize().h == 2 * kHeight; }));
   EXPECT_EQ(program_->Stop(), 128 + SIGTERM);
+}
+
 // The X connection broken under the program, the window killed by the server or the
 // server gone: the program ends with status 1 and one line, its capture completed with
 // every byte played, instead of Xlib ending the process on the spot.
