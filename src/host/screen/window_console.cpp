@@ -157,8 +157,10 @@ WindowConsole::WindowConsole(PollWait& wait) : ConsoleBackend(wait), wait_(wait)
 // Events reach SDL through the X connection, so the wait sleeps on it; the events are taken
 // after every wait and every frame drawn, so that none waits in Xlib's own queue unseen.
 // A broken connection (the server gone, the window killed) would have Xlib end the process
-// there, with the capture and the files unfinished: instead Xlib leaves the display dead,
-// and the program ends as after a fatal error, closing what it can.
+// there, with the capture and the files unfinished. Instead the program ends from the call
+// that met it, as after a fatal error, closing what it can: Xlib and SDL are not to go on
+// with a dead display, so the end is thrown from Xlib's exit handler, whose callers have
+// released the display's lock, and nothing of SDL's video is called again.
 void WindowConsole::WatchDisplay() {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -166,13 +168,16 @@ void WindowConsole::WatchDisplay() {
   Display* display = info.info.x11.display;
   XSetIOErrorHandler([](Display*) { return 0; });  // the line is the program's own
   XSetIOErrorExitHandler(
-      display, [](Display*, void* console) { static_cast<WindowConsole*>(console)->OnConnectionLost(); },
+      display,
+      [](Display*, void* console) {
+        static_cast<WindowConsole*>(console)->OnConnectionLost();
+        throw ProgramExit{kExitFatal};
+      },
       this);
   displaySource_ = wait_.Watch(ConnectionNumber(display), [this](bool) { GatherKeys(); });
 }
 
 void WindowConsole::OnConnectionLost() {
-  if (connectionLost_) return;
   connectionLost_ = true;
   if (displaySource_) wait_.SetWatched(*displaySource_, false);
   notices_.push_back("the window's connection to the X server was lost");
