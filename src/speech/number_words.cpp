@@ -115,6 +115,13 @@ std::string NumberWords(std::string_view text) {
   return words;
 }
 
+std::string PluralWords(std::string_view digits) {
+  std::string words = NumberWords(digits);
+  if (words.ends_with('Y')) return words.substr(0, words.size() - 1) + "IES";
+  if (words.ends_with('X')) return words + "ES";
+  return words + "S";
+}
+
 std::string OrdinalWords(std::string_view digits) {
   std::string words = NumberWords(digits);
   const std::size_t last = words.rfind(' ') + 1;

@@ -12,6 +12,10 @@ namespace votri {
 // name. The digits may be grouped by commas, three to a group; the text holds nothing else.
 std::string NumberWords(std::string_view digits);
 
+// The plural of a number written in digits, as of decades: "80" EIGHTIES, "1990"
+// NINETEEN NINETIES, "1900" NINETEEN HUNDREDS.
+std::string PluralWords(std::string_view digits);
+
 // The ordinal of an integer written in digits: "1" FIRST, "22" TWENTY SECOND.
 std::string OrdinalWords(std::string_view digits);
 

@@ -89,6 +89,11 @@ bool OrdinalSuffixAt(std::string_view text, std::size_t i) {
   return suffix == "ST" || suffix == "ND" || suffix == "RD" || suffix == "TH";
 }
 
+// "s" at i, and no letter after it: the 1990s, the 80s.
+bool PluralSuffixAt(std::string_view text, std::size_t i) {
+  return (text.substr(i, 1) == "s" || text.substr(i, 1) == "S") && !At(text, i + 1, IsLetter);
+}
+
 }  // namespace
 
 void TextReader::Hold(Pause pause) {
@@ -119,6 +124,9 @@ std::vector<TextWord> TextReader::Read(std::string_view text) {
       if (integer && OrdinalSuffixAt(text, i)) {
         Add(OrdinalWords(number), out);
         i += 2;
+      } else if (integer && PluralSuffixAt(text, i)) {
+        Add(PluralWords(number), out);
+        i += 1;
       } else {
         Add(NumberWords(number), out);
       }

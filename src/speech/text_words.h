@@ -18,7 +18,7 @@ class TextReader {
  public:
   // The words of the next piece of text, in order. A word is a run of letters with
   // apostrophes between them; a number is read as its words ("3.5" THREE POINT FIVE, "2nd"
-  // SECOND, "-4" MINUS FOUR); "%", "&", "+" and "@" are read as words. A comma, semicolon,
+  // SECOND, "1990s" NINETEEN NINETIES, "-4" MINUS FOUR); "%", "&", "+" and "@" are read as words. A comma, semicolon,
   // colon or bracket makes a short pause before the next word, a full stop, question mark
   // or exclamation mark a long one. Every other character only parts words; bytes of
   // other scripts are skipped.

@@ -38,9 +38,11 @@ class SayEndToEnd : public ::testing::Test {
     fs::create_directory(temp());
   }
   // The command with the drive; its temporary files go to a folder of the test's own.
-  RunResult Say(std::vector<std::string> args, const std::string& input = "") {
+  RunResult Say(std::vector<std::string> args, const std::string& input = "",
+                std::vector<std::string> env = {}) {
     args.insert(args.begin(), {"say", "--drive-c", drive.root().string()});
-    return RunProgram(args, input, {"TMPDIR=" + temp().string()});
+    env.push_back("TMPDIR=" + temp().string());
+    return RunProgram(args, input, env);
   }
   fs::path temp() const { return drive.root() / "tmp"; }
   fs::path out() const { return drive.root() / "out.wav"; }
@@ -102,6 +104,22 @@ TEST_F(SayEndToEnd, ATaughtWordIsSaidAsTaught) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(testing::SameSound(testing::CaptureData(out()),
                                  testing::SoundData({"z.wav", "cO.wav", "r.wav", "k.wav", "c0.wav"})));
+}
+
+// The card is the program's: BLASTER moves it, and without BLASTER it says so at every
+// sound file and plays nothing.
+TEST_F(SayEndToEnd, BlasterSetsTheCardAsForTheProgram) {
+  RunResult r = Say({"-o", out().string(), "hi"}, "", {"BLASTER=A240 I7 D3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(testing::SameSound(testing::CaptureData(out()),
+                                 testing::SoundData(bank.SoundFiles("HI"))));
+  r = Say({"-o", out().string(), "hi"}, "", {"BLASTER="});
+  EXPECT_EQ(r.status, 0);
+  std::string told;
+  for (int file = 0; file < 3; ++file)
+    told += "No BLASTER Environment Variable Set!\nSoundBlaster Card Would Not Reset!\n";
+  EXPECT_EQ(r.err, told);
+  EXPECT_EQ(testing::CaptureData(out()), "");
 }
 
 TEST_F(SayEndToEnd, RateWritesSixteenBitsResampled) {

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, ReadText, ::testing::Values(
     Case{"1st 2nd 3rd 4th", "FIRST SECOND THIRD FOURTH"},
     Case{"12th 21st 40th 100th", "TWELFTH TWENTY FIRST FORTIETH ONE HUNDREDTH"},
     Case{"3pm", "THREE PM"},
+    Case{"the 1990s, '80s and 1900s", "THE NINETEEN NINETIES , EIGHTIES AND NINETEEN HUNDREDS"},
+    Case{"6s 3.5s 2sx", "SIXES THREE POINT FIVE S TWO SX"},
     Case{"x1y", "X ONE Y"},
     Case{"100%", "ONE HUNDRED PERCENT"}));
 
