@@ -1,8 +1,8 @@
 // The word list from any Words.dat: loaded, or refused with a DOS error; every entry
 // before the end of the list is found again by its word. An input that begins with '+'
-// stands for a list as large as the shipped one, which loads another way than small ones
-// (in bytes and in records): the rest of the input repeated over 1 MiB, so that its bytes
-// fall at every place of a block, then kLargeRecords records more.
+// stands for a list as large as the shipped one, which loads another way than small ones:
+// the rest of the input repeated over 1 MiB, so that its bytes fall at every place of a
+// block the fields are read in, then kLargeRecords records more.
 #include <string>
 
 #include "fuzz/fuzz_input.h"
