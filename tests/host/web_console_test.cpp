@@ -160,5 +160,15 @@ TEST_F(WebConsoleTest, NoticesAndCaptionsStandOutsideTheGrid) {
   EXPECT_EQ(page_.texts, std::vector<std::string>{std::string(kRows, '\n')});
 }
 
+// At the end the page shows the last screen and says, once, that the program has ended.
+TEST_F(WebConsoleTest, TheEndIsShownOnce) {
+  screen_.Put('X');
+  console_.Restore();
+  console_.Restore();
+  EXPECT_EQ(page_.texts, std::vector<std::string>{"X" + std::string(kRows, '\n')});
+  EXPECT_EQ(page_.notices,
+            std::vector<std::string>{"the program has ended; reload the page to start it again"});
+}
+
 }  // namespace
 }  // namespace votri

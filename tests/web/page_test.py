@@ -274,6 +274,57 @@ class PageTest(unittest.TestCase):
                          self.page.evaluate('document.getElementById("votri-caption")'
                                             '.textContent'))
 
+    def test_a_table_file_is_downloaded_and_one_added_from_the_computer_is_loaded(self):
+        self.open()
+        self.answer("HELLO THERE", TEACH)
+        self.answer("HI", MENU)
+        self.answer("SAVE", "Name of file to save data to:?")
+        self.answer("WEBTEST", MENU)
+        kept = self.stored("compiler/WEBTEST.dat")
+        with tempfile.TemporaryDirectory(prefix="votri-files-") as folder:
+            downloads = os.path.join(folder, "downloads")
+            os.mkdir(downloads)
+            self.page.send("Browser.setDownloadBehavior", behavior="allow",
+                           downloadPath=downloads)
+            self.page.evaluate('document.getElementById("votri-tables").focus(); '
+                               'document.getElementById("votri-tables").value = "WEBTEST.dat"; '
+                               'document.getElementById("votri-download").click(); true')
+            downloaded = os.path.join(downloads, "WEBTEST.dat")
+            deadline = time.monotonic() + 10
+            while not os.path.exists(downloaded) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(downloaded, "rb") as file:
+                self.assertEqual(file.read(), kept)
+
+            # The same table under another name, from the computer: c:\compiler\Other.dat.
+            chosen = os.path.join(folder, "Other.table.dat")
+            shutil.copy(downloaded, chosen)
+            root = self.page.send("DOM.getDocument")["root"]["nodeId"]
+            node = self.page.send("DOM.querySelector", nodeId=root,
+                                  selector="#votri-file")["nodeId"]
+            self.page.send("DOM.setFileInputFiles", nodeId=node, files=[chosen])
+            self.page.wait_for('document.getElementById("votri-notice").textContent'
+                               '.includes("Other.dat")')
+        self.assertEqual(self.stored("compiler/Other.dat"), kept)
+
+        self.reload()
+        self.answer("LOAD", "Name of file to load:?")
+        self.answer("other", MENU)  # DOS names match without regard to case
+        self.answer("HELLO THERE", "Change,Delete,or enter?")
+        self.assertIn("\nHI.\n", self.text())
+
+    def test_alt_enter_and_the_button_switch_full_screen_and_type_nothing(self):
+        self.open()
+        full = "document.fullscreenElement?.id ?? ''"
+        self.page.key("Enter", code="Enter", modifiers=1)  # Alt
+        self.page.wait_for(f"{full} === 'votri-stage'")
+        self.page.key("Enter", code="Enter", modifiers=1)
+        self.page.wait_for(f"{full} === ''")
+        self.page.evaluate('document.getElementById("votri-fullscreen").click(); true')
+        self.page.wait_for(f"{full} === 'votri-stage'")
+        self.assertEqual(self.last_line(), MENU)  # no key reached the program
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "votri-screen")
+
     def save_second_table(self):
         """Teaches a second statement and saves the table: the disk is full, as the error
         handler says before the program quits."""

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "host/screen/picture.h"
 
@@ -48,6 +49,12 @@ void WebConsole::EmptyDoorbell() {
 }
 
 void WebConsole::Notify(const std::string& text) { page_.ShowNotice(text); }
+
+void WebConsole::Restore() {
+  if (std::exchange(restored_, true)) return;
+  Present();
+  page_.ShowNotice("the program has ended; reload the page to start it again");
+}
 
 // The picture is composed anew when the screen has changed and sent when it differs from
 // the one shown; the text likewise.

@@ -23,7 +23,8 @@ class WebConsole : public ConsoleBackend {
   WebConsole(const WebConsole&) = delete;
   WebConsole& operator=(const WebConsole&) = delete;
 
-  void Restore() override {}
+  // The page stays as the program left it; a notice says it has ended.
+  void Restore() override;
   void Notify(const std::string& text) override;
   void ShowCaption(const std::string& line) override { page_.ShowCaption(line); }
 
@@ -49,6 +50,7 @@ class WebConsole : public ConsoleBackend {
   std::uint64_t composedChanges_ = 0;  // the screen's changes when the picture was composed
   bool composedEditing_ = false;
   bool composed_ = false;
+  bool restored_ = false;
   std::vector<std::uint32_t> frame_;
   std::vector<std::uint32_t> shown_;
   std::vector<std::uint8_t> rgba_;
