@@ -360,7 +360,7 @@
   // ---- Set-up ----
 
   window.Module = {
-    arguments: ["--drive-c", DRIVE_ROOT, "--captions"],  // the page has a place for captions
+    arguments: ["--drive-c", DRIVE_ROOT],
     preRun: [readStoredFiles],
     onRuntimeInitialized: restoreDrive,
     print: (text) => console.log(text),
