@@ -70,9 +70,9 @@ void Speech::SayWord(std::string_view word) {
 }
 
 bool Speech::SayListedWord(std::string_view word) {
-  const int record = FindWord(word);
-  if (record == -1) return false;
-  PlayCodes(words_.Codes(record));
+  const std::optional<int> record = FindWord(word);
+  if (!record) return false;
+  PlayCodes(words_.Codes(*record));
   return true;
 }
 

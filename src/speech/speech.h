@@ -33,8 +33,8 @@ class Speech : public Speaker {
   // Replaces the word list with one loaded elsewhere (votri say loads it while the audio
   // device opens).
   void UseWordList(WordList words) { words_ = std::move(words); }
-  // The record number of the word (callers pass it upper-cased), or -1.
-  int FindWord(std::string_view word) const { return words_.FindWord(word); }
+  // The record number of the word (callers pass it upper-cased), if the list holds it.
+  std::optional<int> FindWord(std::string_view word) const { return words_.FindWord(word); }
 
   // Upper-cases the caller's phrase, then says each word followed by the pause word.
   void Speak(std::string_view phrase) override;

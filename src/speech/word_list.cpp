@@ -176,13 +176,14 @@ std::uint32_t WordList::Index::Find(std::string_view word, std::uint32_t hash) c
 }
 
 // No word in the list is longer than a field.
-int WordList::FindWord(std::string_view word) const {
+std::optional<int> WordList::FindWord(std::string_view word) const {
   const std::string_view key = Trimmed(word);
-  if (key.size() > kFieldWidth) return -1;
+  if (key.size() > kFieldWidth) return std::nullopt;
   std::array<char, kWordBytes> padded{};
   std::copy(key.begin(), key.end(), padded.begin());
   const std::uint32_t start = contents_->index->Find(key, HashOf(padded.data(), key.size()));
-  return start == kFree ? -1 : RecordAt(start);
+  if (start == kFree) return std::nullopt;
+  return RecordAt(start);
 }
 
 // Three pieces of eight bytes, each mixed in by a multiplication, the bytes past the

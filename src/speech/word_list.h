@@ -28,12 +28,12 @@ inline constexpr std::string_view kEndOfList = "END OF LIST";
 
 class WordList {
  public:
-  // An empty list: record 1 is the end record and every lookup gives -1.
+  // An empty list: record 1 is the end record and every lookup finds nothing.
   WordList();
 
-  // The number of the first record whose Word matches the word (both trimmed of blanks),
-  // or -1 when no record before the end of the list matches.
-  int FindWord(std::string_view word) const;
+  // The number of the first record whose Word matches the word (both trimmed of blanks);
+  // none when no record before the end of the list matches.
+  std::optional<int> FindWord(std::string_view word) const;
 
   // The fields of record n, 1 to entries() + 1, without the blanks that pad them to 20
   // characters.

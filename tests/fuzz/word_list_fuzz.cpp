@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view word = WordList::Trimmed(list.Word(record));
       if (word == kEndOfList) break;  // it hides itself and every later entry
       if (!Checked(record)) continue;
-      const int found = list.FindWord(word);
-      fuzz::Require(found >= 1 && found <= record, "an entry that is not found");
-      fuzz::Require(WordList::Trimmed(list.Word(found)) == word, "found another word");
+      const std::optional<int> found = list.FindWord(word);
+      fuzz::Require(found && *found >= 1 && *found <= record, "an entry that is not found");
+      fuzz::Require(WordList::Trimmed(list.Word(*found)) == word, "found another word");
     }
-    fuzz::Require(list.FindWord(kEndOfList) == -1, "the end record found");
+    fuzz::Require(!list.FindWord(kEndOfList), "the end record found");
   } catch (const DosError&) {
   }
   return 0;

@@ -92,7 +92,7 @@ TEST_F(TeachingTest, AnswersOtherThanYAndNSaveNothingButSayDone) {
     EXPECT_EQ(lines[26], "was this correct ''new''?  (Y/N)? " + answer);
     EXPECT_EQ(lines[27], "ADDING TO FILE DONE!") << answer;
     EXPECT_EQ(TaughtFile(), kStartWords) << answer;
-    EXPECT_EQ(speech.FindWord("NEW"), -1);
+    EXPECT_EQ(speech.FindWord("NEW"), std::nullopt);
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(TeachingTest, WordWithACommaIsWrittenSoThatItReadsBack) {
     screen.keys.TypeLine("Y");
     speech.TeachWord(word);
     const WordList taught = LoadWordList(dos, std::string(kTaughtWordsPath));
-    EXPECT_EQ(taught.Codes(taught.FindWord(UpperCase(word))), "wl");
+    EXPECT_EQ(taught.Codes(taught.FindWord(UpperCase(word)).value()), "wl");
   }
   EXPECT_EQ(TaughtFile(), kStartWords + "\"well,\"\r\nwl\r\n\"why,not\"\r\nwl\r\n");
   EXPECT_EQ(speech.FindWord("HELLO"), 2);
@@ -180,7 +180,7 @@ TEST_F(TeachingTest, ReloadTakesTheTaughtWordsFileInPlaceOfTheStartUpList) {
   screen.keys.TypeLine("Y");
   speech.TeachWord("new");
   EXPECT_EQ(speech.FindWord("NEW"), 2);
-  EXPECT_EQ(speech.FindWord("HELLO"), -1);
+  EXPECT_EQ(speech.FindWord("HELLO"), std::nullopt);
 }
 
 TEST_F(TeachingTest, MissingTaughtWordsFolderFailsAfterTheFirstLine) {

@@ -87,7 +87,7 @@ TEST_F(VoiceBankTest, BothCopiesOfTheListAreTheSameAndHoldTheGeneralVocabulary) 
       << "the two copies of Words.dat differ";
   EXPECT_GT(voice->list.entries(), 100000);
   for (const char* word : {"HELLO", "KITCHEN", "WEATHER", "ZEBRA", "YESTERDAY'S"})
-    EXPECT_NE(speech.FindWord(word), -1) << word;
+    EXPECT_TRUE(speech.FindWord(word)) << word;
 }
 
 TEST_F(VoiceBankTest, EveryPhraseIsSpokenWithoutTeaching) {
@@ -98,7 +98,7 @@ TEST_F(VoiceBankTest, EveryPhraseIsSpokenWithoutTeaching) {
     std::istringstream words(UpperCase(phrase));
     bool known = true;
     for (std::string word; words >> word;)
-      if (speech.FindWord(word) == -1) {
+      if (!speech.FindWord(word)) {
         ADD_FAILURE() << phrase << ": " << word << " is not in the list";
         known = false;
       }
@@ -110,9 +110,9 @@ TEST_F(VoiceBankTest, EveryPhraseIsSpokenWithoutTeaching) {
 }
 
 TEST_F(VoiceBankTest, ThePauseIsARunOfPauseCodes) {
-  const int pause = speech.FindWord(kPauseWord);
-  ASSERT_NE(pause, -1);
-  const std::string codes(WordList::Trimmed(voice->list.Codes(pause)));
+  const std::optional<int> pause = speech.FindWord(kPauseWord);
+  ASSERT_TRUE(pause);
+  const std::string codes(WordList::Trimmed(voice->list.Codes(*pause)));
   EXPECT_FALSE(codes.empty());
   EXPECT_EQ(codes.find_first_not_of('0'), std::string::npos) << codes;
 }

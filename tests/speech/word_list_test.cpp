@@ -22,10 +22,10 @@ WordList Load(MemoryDos& dos, const std::string& file) {
 }
 
 // The lookup as a plain scan from record 1 to the first END OF LIST word.
-int ScanFor(const WordList& list, std::string_view word) {
+std::optional<int> ScanFor(const WordList& list, std::string_view word) {
   for (int i = 1;; ++i) {
     const std::string_view t = WordList::Trimmed(list.Word(i));
-    if (t == kEndOfList) return -1;
+    if (t == kEndOfList) return std::nullopt;
     if (t == WordList::Trimmed(word)) return i;
   }
 }
@@ -36,10 +36,10 @@ TEST(WordListTest, EmptyFileHoldsOnlyTheEndRecord) {
   EXPECT_EQ(list.entries(), 0);
   EXPECT_EQ(list.Word(1), "END OF LIST");
   EXPECT_EQ(list.Codes(1), "END OF LIST");
-  EXPECT_EQ(list.FindWord("HELLO"), -1);
-  EXPECT_EQ(list.FindWord(""), -1);
+  EXPECT_EQ(list.FindWord("HELLO"), std::nullopt);
+  EXPECT_EQ(list.FindWord(""), std::nullopt);
   EXPECT_FALSE(dos.IsOpen(1));
-  EXPECT_EQ(WordList().FindWord(""), -1);
+  EXPECT_EQ(WordList().FindWord(""), std::nullopt);
 }
 
 TEST(WordListTest, FieldsAreTrimmedUpperCasedAndFittedToTwentyCharacters) {
@@ -65,22 +65,22 @@ TEST(WordListTest, FieldsAreTrimmedUpperCasedAndFittedToTwentyCharacters) {
 
   const struct {
     std::string word;
-    int record;
+    std::optional<int> record;
   } cases[] = {
       {"HELLO", 1},
       {"  HELLO  ", 1},
-      {"hello", -1},  // callers upper-case; the lookup itself is exact
+      {"hello", std::nullopt},  // callers upper-case; the lookup itself is exact
       {"SPACED  WORD", 2},
-      {"SPACED WORD", -1},
+      {"SPACED WORD", std::nullopt},
       {std::string(20, 'T'), 3},
-      {std::string(20, 'T') + "T", -1},
-      {std::string(21, 'U'), -1},
+      {std::string(20, 'T') + "T", std::nullopt},
+      {std::string(21, 'U'), std::nullopt},
       {std::string(20, 'U'), 4},
       {"QUOTE", 6},  // codes of END OF LIST do not end the list
       {"ONE", 7},
       {"A,B", 8},
-      {"END OF LIST", -1},
-      {"", -1},
+      {"END OF LIST", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(list.FindWord(c.word), c.record) << c.word;
 }
@@ -93,7 +93,7 @@ TEST(WordListTest, CommaInsideAnUnquotedFieldShiftsTheLaterPairs) {
   EXPECT_EQ(list.FindWord("AB"), 2);
   EXPECT_EQ(list.Codes(2), "next");
   EXPECT_EQ(list.FindWord("CD"), 3);
-  EXPECT_EQ(list.FindWord("NEXT"), -1);
+  EXPECT_EQ(list.FindWord("NEXT"), std::nullopt);
 }
 
 TEST(WordListTest, EndOfListEntryInAnyCaseHidesItselfAndTheRest) {
@@ -101,8 +101,8 @@ TEST(WordListTest, EndOfListEntryInAnyCaseHidesItselfAndTheRest) {
   const WordList list =
       Load(dos, WordsFile({{"before", "a"}, {"eNd oF lIsT", "b"}, {"after", "c"}}));
   EXPECT_EQ(list.FindWord("BEFORE"), 1);
-  EXPECT_EQ(list.FindWord("AFTER"), -1);
-  EXPECT_EQ(list.FindWord("END OF LIST"), -1);
+  EXPECT_EQ(list.FindWord("AFTER"), std::nullopt);
+  EXPECT_EQ(list.FindWord("END OF LIST"), std::nullopt);
 }
 
 TEST(WordListTest, DuplicateWordFindsTheFirstEntry) {
@@ -182,7 +182,8 @@ TEST(WordListTest, EveryRecordOfALongListReadsBackAndIsFound) {
       const std::string upper = UpperCase(word(i));
       ASSERT_EQ(list.Word(i), upper.substr(0, kFieldWidth)) << i;
       ASSERT_EQ(list.Codes(i), codes(i)) << i;
-      ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? i : -1) << i;
+      ASSERT_EQ(list.FindWord(upper), upper.size() <= kFieldWidth ? std::optional(i) : std::nullopt)
+          << i;
     }
     EXPECT_EQ(list.Word(kCount + 1), "END OF LIST");
     EXPECT_THROW(list.Word(kCount + 2), ProgramFault);
@@ -224,8 +225,8 @@ TEST(WordListTest, LargeListIndexedMeanwhileFindsTheFirstRecordOfEachWord) {
     ASSERT_EQ(list.FindWord("W" + std::to_string(i)), i + 1) << i;
     ASSERT_EQ(list.Codes(i + 1), "0abcdefghijklm") << i;
   }
-  EXPECT_EQ(list.FindWord("END OF LIST"), -1);
-  EXPECT_EQ(list.FindWord("W" + std::to_string(kWords)), -1);
+  EXPECT_EQ(list.FindWord("END OF LIST"), std::nullopt);
+  EXPECT_EQ(list.FindWord("W" + std::to_string(kWords)), std::nullopt);
 }
 
 // A list replaced or dropped while its index is still being made: the index stops before
@@ -244,7 +245,7 @@ TEST_F(SpeechTest, ReloadReplacesTheWholeList) {
   UseWords(WordsFile({{"first", "a"}, {"second", "b"}}));
   dos.SetFile("c:\\compiler\\other.dat", WordsFile({{"third", "c"}}));
   speech.LoadWordList("other.dat");
-  EXPECT_EQ(speech.FindWord("FIRST"), -1);
+  EXPECT_EQ(speech.FindWord("FIRST"), std::nullopt);
   EXPECT_EQ(speech.FindWord("THIRD"), 1);
 }
 
@@ -254,7 +255,7 @@ TEST_F(SpeechTest, FailedReloadKeepsThePreviousList) {
   dos.SetFile("c:\\compiler\\broken.dat", "third\r\nc\r\nfourth\r\n");
   EXPECT_THROW(speech.LoadWordList("broken.dat"), DosError);
   EXPECT_EQ(speech.FindWord("SECOND"), 2);
-  EXPECT_EQ(speech.FindWord("THIRD"), -1);
+  EXPECT_EQ(speech.FindWord("THIRD"), std::nullopt);
 }
 
 }  // namespace

@@ -61,12 +61,12 @@ VoiceBank::VoiceBank() : words_(LoadBank()) {}
 
 // The codes up to the first blank, as the program plays them.
 void VoiceBank::AppendWord(const std::string& word, std::vector<std::string>& names) const {
-  const int record = words_.FindWord(word);
-  if (record == -1) {
+  const std::optional<int> record = words_.FindWord(word);
+  if (!record) {
     ADD_FAILURE() << "the voice bank has no word " << word;
     return;
   }
-  const std::string_view codes = words_.Codes(record);
+  const std::string_view codes = words_.Codes(*record);
   for (char code : codes.substr(0, codes.find(' '))) {
     const bool lower = code >= 'a' && code <= 'z';
     names.push_back((lower ? "" : "c") + std::string(1, code) + ".wav");
