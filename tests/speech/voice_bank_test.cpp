@@ -56,6 +56,7 @@ struct InstalledVoice {
     fs::copy(kBank, drive.root() / "compiler", fs::copy_options::recursive);
     dos.ChangeDirectory("c:\\compiler");
     speech.LoadWordList("Words.dat");
+    list = LoadWordList(dos, "Words.dat");
   }
   std::vector<std::string> Spoken(std::string phrase) { return player.While(speech, phrase); }
 
@@ -64,8 +65,8 @@ struct InstalledVoice {
   ConsoleFixture screen;
   RecordingWavePlayer player;
   Speech speech{screen.console, dos, player};
-  // The same list, read on its own.
-  WordList list = LoadWordList(dos, "Words.dat");
+  // The same list, read on its own once the bank is there.
+  WordList list;
 };
 
 class VoiceBankTest : public ::testing::Test {
