@@ -76,6 +76,22 @@ class TeachingEndToEnd : public ::testing::Test {
   TempDrive drive;
 };
 
+// A slip at "Sound codes?" (q and x are no codes) is said so and asked again; the word is
+// then taught as usual, no sound file is made for the slip, and the program goes on.
+TEST_F(TeachingEndToEnd, ACodeWithoutASoundFileIsAskedAgain) {
+  const RunResult r = Run("zork\nzqrk\nx\nzOrk\ny\n\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Sound codes? zqrk\nThere is no sound code q\n"
+                       "Sound codes? x\nThere is no sound code x\n"
+                       "Sound codes? zOrk\nwas this correct ''zork''?  (Y/N)? y\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ADDING TO FILE DONE!\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(drive.root() / "compiler" / "q.wav"));
+  EXPECT_FALSE(std::filesystem::exists(drive.root() / "compiler" / "x.wav"));
+  EXPECT_NE(Words("SPKFILES/Words.dat").find("zork\r\nzOrk\r\n"), std::string::npos);
+}
+
 TEST_F(TeachingEndToEnd, TaughtWordIsSavedAndSpokenWhenRecalled) {
   // Zork is taught (N once, then Y), given itself as response, and recalled.
   const RunResult r = Run("Zork\nzO\nn\nzOrk\ny\nzork\nzork\n\n");

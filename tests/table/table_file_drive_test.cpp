@@ -5,6 +5,7 @@
 #include "runtime/program_exit.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -90,6 +91,29 @@ TEST_F(TableFileDriveTest, FullDiskKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
   calls->writeBudget = SIZE_MAX;
   Save("talk");
   EXPECT_EQ(folder.Read("compiler/talk.dat"), "WZ,ONE\r\nHI,TWO\r\n");
+}
+
+// A signal ends the program while SAVE shows a line part way through (its output blocked):
+// the ending closes every file, and the old file stays as it was, without a part of the new.
+TEST_F(TableFileDriveTest, AnEndDuringASaveKeepsTheOldFile) {
+  struct EndAtNotSaved : ScreenObserver {
+    void OnPut(std::uint8_t ch) override {
+      placed += static_cast<char>(ch);
+      if (placed.ends_with("Not saved")) throw ProgramExit{128 + SIGTERM};
+    }
+    std::string placed;
+  };
+  folder.Write("compiler/talk.dat", "OLD,FILE\r\n");
+  table.at(0) = Slot{"WZ", "ONE"};
+  table.at(7) = Slot{"SAY \"SO\", THEN", "TWO"};  // no field holds it: SAVE says so
+  table.at(316) = Slot{"HI", "THREE"};
+  EndAtNotSaved ending;
+  screen.AddObserver(&ending);
+  keys.TypeLine("talk");
+  EXPECT_THROW(file.SaveTable(), ProgramExit);
+  dos.CloseAll();  // as the program's end does
+  EXPECT_EQ(folder.Read("compiler/talk.dat"), "OLD,FILE\r\n");
+  EXPECT_EQ(folder.Names("compiler"), (std::vector<std::string>{"Words.dat", "talk.dat"}));
 }
 
 TEST_F(TableFileDriveTest, FolderRefusingNewFilesGivesError70) {
