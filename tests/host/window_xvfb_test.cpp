@@ -439,8 +439,10 @@ TEST_F(WindowOnX, ABrokenXConnectionEndsWithTheCaptureComplete) {
         std::vector<std::string>{VOTRI_BINARY, "--console", "window", "--drive-c",
                                  drive_.root().string(), "--audio", "none", "--audio-out",
                                  capture.string()},
+        // After the break the program leaves SDL's window to the process's end (SDL would
+        // wait on the dead server to free it): under the sanitizers that is no leak to report.
         std::vector<std::string>{"DISPLAY=" + server.display(), "WAYLAND_DISPLAY",
-                                 "SDL_VIDEODRIVER"},
+                                 "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"},
         stderr_.string());
     ASSERT_TRUE(Eventually([&] {
       window_ = Trim(server.X("xdotool search --pid " + std::to_string(program_->pid()) +
