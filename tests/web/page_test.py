@@ -96,6 +96,11 @@ IDBFactory.prototype.open = function () {
 """
 
 
+# The caption element's aria-live and its text.
+CAPTION = """(() => { const c = document.getElementById("votri-caption");
+                   return [c.getAttribute("aria-live"), c.textContent]; })()"""
+
+
 class Site:
     """The site on 127.0.0.1 at a port of its own, for as long as the test runs."""
 
@@ -242,6 +247,7 @@ class PageTest(unittest.TestCase):
         self.answer("HELLO THERE", "Change,Delete,or enter?")
         self.assertIn("\nHI.\n", self.text())
         self.assertGreater(self.heard(), before)  # the response, spoken
+        self.assertEqual(self.page.evaluate(CAPTION), ["polite", "HI"])  # and its words
 
         self.page.enter()
         self.wait_prompt(MENU)
@@ -305,10 +311,9 @@ class PageTest(unittest.TestCase):
             self.page.send("DOM.setFileInputFiles", nodeId=node, files=[chosen])
             self.page.wait_for('document.getElementById("votri-notice").textContent'
                                '.includes("Other.dat")')
-        self.assertEqual(self.stored("compiler/Other.dat"), kept)
+        self.assertEqual(self.stored("compiler/Other.dat"), kept)  # kept for later visits
 
-        self.reload()
-        self.answer("LOAD", "Name of file to load:?")
+        self.answer("LOAD", "Name of file to load:?")  # and on the drive at once
         self.answer("other", MENU)  # DOS names match without regard to case
         self.answer("HELLO THERE", "Change,Delete,or enter?")
         self.assertIn("\nHI.\n", self.text())
