@@ -19,6 +19,8 @@ namespace {
 // Marks a drive filled whole; a drive without it was begun by an older version.
 constexpr const char* kFilledMark = ".votri-filled";
 constexpr std::size_t kCopyBlock = 64 * 1024;
+constexpr mode_t kNewFileMode = 0666;    // narrowed by the umask
+constexpr mode_t kNewFolderMode = 0777;  // narrowed by the umask
 
 struct FillError {
   std::error_code error;
@@ -29,13 +31,6 @@ struct FillError {
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-// What a new file or folder of this user gets: the mode narrowed by the umask.
-mode_t Narrowed(mode_t mode) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mode & ~mask;
 }
 
 int Checked(int result) {
@@ -84,8 +79,9 @@ void CopyBytes(int from, int to) {
 void CopyNewFile(const fs::path& from, const fs::path& to) {
   Descriptor in(Checked(open(from.c_str(), O_RDONLY | O_CLOEXEC)));
   const fs::path temp = to.parent_path() / TempName("copy");
+  unlink(temp.c_str());  // left by a process of this number that is gone
   Descriptor out(Checked(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              Narrowed(0666))));
+                              kNewFileMode)));
   try {
     CopyBytes(in.get(), out.get());
     out.Close();
@@ -108,7 +104,7 @@ void CopyMissing(const fs::path& from, const fs::path& to) {
     const std::optional<fs::path> there = FindEntryIgnoringCase(to, name);
     if (fs::is_directory(status)) {
       const fs::path folder = there.value_or(to / name);
-      if (!there && mkdir(folder.c_str(), Narrowed(0777)) != 0 && errno != EEXIST) Throw(errno);
+      if (!there && mkdir(folder.c_str(), kNewFolderMode) != 0 && errno != EEXIST) Throw(errno);
       if (fs::is_directory(folder)) CopyMissing(it->path(), folder);
     } else if (!fs::is_regular_file(status)) {
       Throw(ENOTSUP);
@@ -121,7 +117,7 @@ void CopyMissing(const fs::path& from, const fs::path& to) {
 
 void Mark(const fs::path& drive) {
   Descriptor(Checked(open((drive / kFilledMark).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC,
-                          Narrowed(0666))))
+                          kNewFileMode)))
       .Close();
 }
 
@@ -129,7 +125,7 @@ void Mark(const fs::path& drive) {
 fs::path MakeTempFolder(const fs::path& parent) {
   for (int attempt = 0;; ++attempt) {
     fs::path folder = parent / TempName("fill-" + std::to_string(attempt));
-    if (mkdir(folder.c_str(), Narrowed(0777)) == 0) return folder;
+    if (mkdir(folder.c_str(), kNewFolderMode) == 0) return folder;
     if (errno != EEXIST) Throw(errno);
   }
 }
@@ -194,7 +190,7 @@ void FillNewDrive(const fs::path& folder, const fs::path& voiceBank) {
   try {
     PutInPlace(folder, [&](const fs::path& drive) {
       if (compiler) {
-        Checked(mkdir((drive / compiler->filename()).c_str(), Narrowed(0777)));
+        Checked(mkdir((drive / compiler->filename()).c_str(), kNewFolderMode));
         CopyMissing(*compiler, drive / compiler->filename());
       }
       Mark(drive);
