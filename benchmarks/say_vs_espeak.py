@@ -4,7 +4,8 @@ own (its null sink's monitor recorded with parec).
 
     benchmarks/say_vs_espeak.py [--binary build/votri] [--runs 15]
 
-For the same text, in turns, a fresh process of each:
+For the same text, in turns, a fresh process of each (and of `votri say` on a drive whose
+word list holds only the text's words, to show what the installed list costs):
   - process start to the first heard sample (votri say TEXT, espeak-ng TEXT);
   - CPU time (user + system) and peak memory (maximum resident set) of the utterance;
   - to a file, a long text (60 sentences of benchmarks/general, one a line) in one WAV:
@@ -49,6 +50,26 @@ def run(argv, env, stdin=None):
         return started, ended, usage.ru_utime + usage.ru_stime, int(peak.read().split()[-1])
 
 
+def small_drive(folder, bank):
+    """A drive whose word list holds only the entries of TEXT's words and the pause word,
+    as the installed list spells them."""
+    drive = os.path.join(folder, "small")
+    shutil.copytree(bank, os.path.join(drive, "compiler"))
+    wanted = set(TEXT.upper().split()) | {"[LONGPAUSE]"}
+    with open(os.path.join(bank, "Words.dat"), "rb") as f:
+        entries = f.read().split(b"\r\n")
+    kept, seen = [], set()
+    for entry in entries:
+        word = entry.split(b",", 1)[0].decode("latin-1")
+        if word in wanted and word not in seen:
+            seen.add(word)
+            kept.append(entry)
+    for name in ("Words.dat", os.path.join("SPKFILES", "Words.dat")):
+        with open(os.path.join(drive, "compiler", name), "wb") as f:
+            f.write(b"\r\n".join(kept) + b"\r\n")
+    return drive
+
+
 def first_heard(recorder, since, limit=5.0):
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
@@ -82,8 +103,10 @@ def main():
         drive = os.path.join(folder, "C")
         shutil.copytree(os.path.join(HERE, "..", "data", "compiler"),
                         os.path.join(drive, "compiler"))
+        small = small_drive(folder, os.path.join(drive, "compiler"))
         commands = {"votri say": [args.binary, "say", "--drive-c", drive, TEXT],
-                    "espeak-ng": ["espeak-ng", TEXT]}
+                    "espeak-ng": ["espeak-ng", TEXT],
+                    "small list": [args.binary, "say", "--drive-c", small, TEXT]}
         figures = {name: {"heard": [], "cpu": [], "memory": []} for name in commands}
         with private_pulse.PrivatePulse() as pulse:
             recorder = private_pulse.Recorder(pulse)
@@ -111,8 +134,9 @@ def main():
               f"{'60 sentences to a file (ms)':>28}")
         for name in commands:
             f = figures[name]
+            file_time = f"{median_ms(to_file[name]):28.1f}" if name in to_file else ""
             print(f"{name:12} {median_ms(f['heard']):11.1f} {median_ms(f['cpu']):9.1f} "
-                  f"{statistics.median(f['memory']):11.0f} {median_ms(to_file[name]):28.1f}")
+                  f"{statistics.median(f['memory']):11.0f} {file_time}")
         v, e = figures["votri say"], figures["espeak-ng"]
         print("votri say / espeak-ng: heard %.2f, CPU %.2f, memory %.2f, to a file %.3f" % (
             statistics.median(v["heard"]) / statistics.median(e["heard"]),

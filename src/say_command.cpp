@@ -81,11 +81,19 @@ void SayLines(Keyboard& input, TextVoice& voice) {
   }
 }
 
-// The program's word list, c:\compiler\Words.dat, as start-up loads it; c:\compiler is
-// the current directory from then on, where the sound files are.
-WordList LoadWords(Drive& drive) {
+// The program's word list, c:\compiler\Words.dat, as start-up loads it, or only the
+// entries of the words given; c:\compiler is the current directory from then on, where
+// the sound files are.
+WordList LoadWords(Drive& drive, const std::optional<WordSet>& words) {
   drive.ChangeDirectory("c:\\compiler");
-  return LoadWordList(drive, "Words.dat");
+  return words ? LoadWordList(drive, "Words.dat", *words) : LoadWordList(drive, "Words.dat");
+}
+
+// The words a text given on the command line needs from the list; for the lines of stdin,
+// which are not known yet, none: the whole list.
+std::optional<WordSet> WordsNeeded(const std::vector<std::string>& text) {
+  if (text.empty()) return std::nullopt;
+  return TextVoice::WordsToLookUp(Joined(text));
 }
 
 // What the voice runs on: drive C as for the program, a stream console whose screen is
@@ -97,7 +105,9 @@ class SayHost {
           const SayOutput* output)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
         backend_(STDIN_FILENO, STDERR_FILENO, wait_),
-        words_(std::async(std::launch::async, [this] { return LoadWords(drive_); })),
+        words_(std::async(std::launch::async, [this, words = WordsNeeded(options.text)] {
+          return LoadWords(drive_, words);
+        })),
         pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
                     drive_.Environment("BLASTER"),
                     [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },

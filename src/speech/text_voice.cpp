@@ -1,5 +1,7 @@
 #include "speech/text_voice.h"
 
+#include <utility>
+
 #include "speech/letter_rules.h"
 #include "speech/speech.h"
 
@@ -11,6 +13,12 @@ void TextVoice::Say(std::string_view text) {
     if (!speech_.SayListedWord(word.word)) speech_.PlayCodes(SpellByRules(word.word));
     SayPauseWord();
   }
+}
+
+WordSet TextVoice::WordsToLookUp(std::string_view text) {
+  WordSet words{std::string(kPauseWord)};
+  for (TextWord& word : TextReader().Read(text)) words.insert(std::move(word.word));
+  return words;
 }
 
 void TextVoice::SayPause(Pause pause) {

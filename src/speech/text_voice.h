@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "speech/text_words.h"
+#include "speech/word_list.h"
 
 namespace votri {
 
@@ -18,6 +19,9 @@ class TextVoice {
   static constexpr int kLongPauseWords = 30;
 
   explicit TextVoice(Speech& speech) : speech_(speech) {}
+
+  // Every word Say looks up in the list to speak the text, the pause word among them.
+  static WordSet WordsToLookUp(std::string_view text);
 
   // Speaks the text; the pauses of its punctuation come between its words, and between
   // its last word and the next text's first.

@@ -21,6 +21,12 @@ inline std::string_view Kept(std::string_view text) {
   return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
 
+// The word of a field as a record keeps it (upper case) is one of words, or END OF LIST.
+bool Wanted(std::string_view field, const WordSet& words) {
+  const std::string word = UpperCase(Kept(field));
+  return word == kEndOfList || words.contains(word);
+}
+
 template <typename Word>
 Word Load(const char* bytes) {
   Word word;
@@ -227,22 +233,43 @@ std::string_view WordList::Codes(int record) const {
 }
 
 // The end of the file is tested only before a word, never between a word and its codes.
-WordList LoadWordList(Dos& dos, const std::string& dosPath) {
+// Reads the file's entries, all of them or only those of the words given (the friend of
+// WordList that the two loads share).
+WordList LoadWordList(Dos& dos, const std::string& dosPath, const WordSet* only);
+
+WordList LoadWordList(Dos& dos, const std::string& dosPath, const WordSet* only) {
   constexpr int channel = kTableChannel;
   dos.Open(channel, dosPath, FileMode::kInput);
   WordList list{WordList::Unfinished{}};
   // A record takes no more room than its fields and their separators in the file (the
-  // last one byte more), and the end record 2 + 2 * 11 bytes.
-  const std::int64_t length = std::max<std::int64_t>(dos.Length(channel), 0);
-  list.contents_->texts.Reserve(static_cast<std::size_t>(length) + 1 + 2 * (1 + kEndOfList.size()));
+  // last one byte more), and the end record 2 + 2 * 11 bytes. A few words need no room
+  // made ready.
+  if (!only) {
+    const std::int64_t length = std::max<std::int64_t>(dos.Length(channel), 0);
+    list.contents_->texts.Reserve(static_cast<std::size_t>(length) + 1 +
+                                  2 * (1 + kEndOfList.size()));
+  }
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
-    list.AddWord(fields.Next());
+    const std::string_view word = fields.Next();
+    if (only && !Wanted(word, *only)) {
+      fields.Next();
+      continue;
+    }
+    list.AddWord(word);
     list.AddCodes(fields.Next());
   }
   dos.Close(channel);
   list.Finish();
   return list;
+}
+
+WordList LoadWordList(Dos& dos, const std::string& dosPath) {
+  return LoadWordList(dos, dosPath, nullptr);
+}
+
+WordList LoadWordList(Dos& dos, const std::string& dosPath, const WordSet& words) {
+  return LoadWordList(dos, dosPath, &words);
 }
 
 }  // namespace votri

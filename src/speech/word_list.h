@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@
 namespace votri {
 
 class Dos;
+
+// Words to look up, found by view.
+using WordSet = std::set<std::string, std::less<>>;
 
 inline constexpr std::size_t kFieldWidth = 20;
 inline constexpr std::string_view kEndOfList = "END OF LIST";
@@ -137,7 +141,7 @@ class WordList {
   };
   struct Unfinished {};
 
-  friend WordList LoadWordList(Dos& dos, const std::string& dosPath);
+  friend WordList LoadWordList(Dos& dos, const std::string& dosPath, const WordSet* only);
   explicit WordList(Unfinished) {}
   // Store the next entry as read from the file, its word and then its codes: the word
   // upper-cased, both fields trimmed of blanks and cut to 20 characters. Each is followed
@@ -159,5 +163,11 @@ class WordList {
 // 62 when the last entry has a word but no codes). The file is read on the table-file
 // channel and closed after the load.
 WordList LoadWordList(Dos& dos, const std::string& dosPath);
+
+// The same list with only the entries whose word is one of words (upper case, without
+// blanks at either end) and those of END OF LIST: each of words is found with the same
+// codes as in the whole list, and no other word is found. For a reader that knows every
+// word it will look up, at a fraction of the whole load.
+WordList LoadWordList(Dos& dos, const std::string& dosPath, const WordSet& words);
 
 }  // namespace votri

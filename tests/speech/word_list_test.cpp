@@ -260,3 +260,37 @@ TEST_F(SpeechTest, FailedReloadKeepsThePreviousList) {
 
 }  // namespace
 }  // namespace votri::testing
+
+namespace votri::testing {
+namespace {
+
+// A list loaded for some words only finds each of them with the codes the whole list
+// gives, the first entry of a word, none after END OF LIST, and finds no other word.
+TEST(WordListTest, ALoadForSomeWordsFindsThemAsTheWholeList) {
+  MemoryDos dos;
+  const std::string file =
+      "HI,hI\r\n"
+      " there ,Ter\r\n"
+      "OTHER,UTar\r\n"
+      "hi,hE\r\n"
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ,abc\r\n"
+      "END OF LIST,x\r\n"
+      "LATE,l2t\r\n";
+  const WordList whole = Load(dos, file);
+  const WordList some = LoadWordList(
+      dos, kPath, WordSet{"HI", "THERE", "LATE", "ABCDEFGHIJKLMNOPQRST", "MISSING"});
+  for (const char* word : {"HI", "THERE", "LATE", "ABCDEFGHIJKLMNOPQRST", "MISSING"}) {
+    const auto inWhole = whole.FindWord(word);
+    const auto inSome = some.FindWord(word);
+    ASSERT_EQ(inWhole.has_value(), inSome.has_value()) << word;
+    if (inWhole) {
+      EXPECT_EQ(whole.Codes(*inWhole), some.Codes(*inSome)) << word;
+    }
+  }
+  EXPECT_EQ(some.Codes(*some.FindWord("HI")), "hI");
+  EXPECT_EQ(some.FindWord("OTHER"), std::nullopt);
+  EXPECT_EQ(some.entries(), 6);  // HI, THERE, hi, the cut word, END OF LIST, LATE
+}
+
+}  // namespace
+}  // namespace votri::testing
