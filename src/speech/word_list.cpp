@@ -23,7 +23,10 @@ inline std::string_view Kept(std::string_view text) {
 
 // The word of a field as a record keeps it (upper case) is one of words, or END OF LIST.
 bool Wanted(std::string_view field, const WordSet& words) {
-  const std::string word = UpperCase(Kept(field));
+  const std::string_view kept = Kept(field);
+  std::array<char, kFieldWidth> upper;
+  std::transform(kept.begin(), kept.end(), upper.begin(), UpperCased);
+  const std::string_view word(upper.data(), kept.size());
   return word == kEndOfList || words.contains(word);
 }
 
