@@ -21,14 +21,33 @@ inline std::string_view Kept(std::string_view text) {
   return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
 
-// The word of a field as a record keeps it (upper case) is one of words, or END OF LIST.
-bool Wanted(std::string_view field, const WordSet& words) {
-  const std::string_view kept = Kept(field);
-  std::array<char, kFieldWidth> upper;
-  std::transform(kept.begin(), kept.end(), upper.begin(), UpperCased);
-  const std::string_view word(upper.data(), kept.size());
-  return word == kEndOfList || words.contains(word);
-}
+// The words a load keeps (every word, without a set), and a bit for each of their lengths,
+// which settles most fields at a glance.
+class WantedWords {
+ public:
+  explicit WantedWords(const WordSet* words) : words_(words) {
+    if (!words) return;
+    for (std::string_view word : *words)
+      if (word.size() <= kFieldWidth) lengths_ |= 1u << word.size();
+    lengths_ |= 1u << kEndOfList.size();
+  }
+  // The word of a field as a record keeps it (upper case) is one of the words, or END OF
+  // LIST.
+  bool Want(std::string_view field) const {
+    if (!words_) return true;
+    const std::string_view kept = Kept(field);
+    if ((lengths_ >> kept.size() & 1u) == 0) return false;
+    std::array<char, kFieldWidth> upper;
+    std::transform(kept.begin(), kept.end(), upper.begin(), UpperCased);
+    const std::string_view word(upper.data(), kept.size());
+    return word == kEndOfList || words_->contains(word);
+  }
+
+ private:
+  const WordSet* words_;
+  std::uint32_t lengths_ = 0;
+};
+static_assert(kFieldWidth < 32);
 
 template <typename Word>
 Word Load(const char* bytes) {
@@ -252,10 +271,11 @@ WordList LoadWordList(Dos& dos, const std::string& dosPath, const WordSet* only)
     list.contents_->texts.Reserve(static_cast<std::size_t>(length) + 1 +
                                   2 * (1 + kEndOfList.size()));
   }
+  const WantedWords wanted(only);
   FieldReader fields(dos, channel);
   while (!fields.AtEnd()) {
     const std::string_view word = fields.Next();
-    if (only && !Wanted(word, *only)) {
+    if (!wanted.Want(word)) {
       fields.Next();
       continue;
     }
