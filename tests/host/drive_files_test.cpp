@@ -359,6 +359,34 @@ TEST(OpenBeneathTest, ALinkSwappedInAfterTheCheckIsRefused) {
   EXPECT_EQ(temp.Read("outside/a.dat"), "OUT,SIDE\r\n");
 }
 
+// Confined to a folder, the calls that name files (open, rename, remove) reach nothing
+// through a link out of it; inside it they work as ever.
+TEST(OpenBeneathTest, ConfinedCallsTouchNothingOutside) {
+  testing::TempDrive temp;
+  const fs::path root = temp.root() / "C";
+  temp.Write("C/inside/a.dat", "IN");
+  temp.Write("outside/x.dat", "OUT");
+  fs::create_directory_symlink(temp.root() / "outside", root / "to-outside");
+  SystemCalls calls;
+  calls.ConfineTo(root);
+  const auto at = [&](const char* path) { return (root / path).string(); };
+  errno = 0;
+  EXPECT_EQ(calls.Rename(at("to-outside/x.dat").c_str(), at("to-outside/y.dat").c_str()), -1);
+  EXPECT_EQ(errno, EACCES);
+  errno = 0;
+  EXPECT_EQ(calls.Remove(at("to-outside/x.dat").c_str()), -1);
+  EXPECT_EQ(errno, EACCES);
+  errno = 0;
+  EXPECT_EQ(calls.Open((temp.root() / "outside/x.dat").c_str(), O_RDONLY, 0), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(temp.Names("outside"), std::vector<std::string>{"x.dat"});
+
+  EXPECT_EQ(calls.Rename(at("inside/a.dat").c_str(), at("b.dat").c_str()), 0);
+  EXPECT_EQ(temp.Read("C/b.dat"), "IN");
+  EXPECT_EQ(calls.Remove(at("b.dat").c_str()), 0);
+  EXPECT_FALSE(temp.Exists("C/b.dat"));
+}
+
 TEST_F(DriveFilesTest, ANonRegularFileIsAnAccessErrorAtTheOpen) {
   ASSERT_EQ(mkfifo((temp.root() / "compiler" / "F.dat").c_str(), 0644), 0);
   std::vector<std::string> names = {"F.dat"};

@@ -105,16 +105,29 @@ int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::
   return RefusingLinks(OpenAndClose(folder, leaf.c_str(), flags | O_CLOEXEC, mode));
 }
 
+// The path below the root; empty, with errno EACCES, for a path that is not below it.
+std::filesystem::path SystemCalls::Inside(const char* path) const {
+  std::filesystem::path inside = std::filesystem::path(path).lexically_relative(root_);
+  if (inside.empty() || *inside.begin() == "..") {
+    errno = EACCES;
+    return {};
+  }
+  return inside;
+}
+
+// The folder holding the path, opened from the root down; -1 with errno set when it
+// cannot be.
+int SystemCalls::OpenParent(const std::filesystem::path& inside) const {
+  const std::filesystem::path parent = inside.parent_path();
+  return OpenBeneath(root_, parent.empty() ? "." : parent, kFolderFlags, 0);
+}
+
 int SystemCalls::Open(const char* path, int flags, mode_t mode) {
   if (root_.empty()) {
     return RetryOnInterrupt([&] { return ::open(path, flags | O_CLOEXEC, mode); });
   }
-  const std::filesystem::path inside = std::filesystem::path(path).lexically_relative(root_);
-  if (inside.empty() || *inside.begin() == "..") {
-    errno = EACCES;
-    return -1;
-  }
-  return OpenBeneath(root_, inside, flags, mode);
+  const std::filesystem::path inside = Inside(path);
+  return inside.empty() ? -1 : OpenBeneath(root_, inside, flags, mode);
 }
 
 ssize_t SystemCalls::Read(int fd, void* buffer, std::size_t count) {
@@ -142,12 +155,42 @@ int SystemCalls::Sync(int fd) {
 // close is not repeated: after EINTR the descriptor is already released on Linux.
 int SystemCalls::Close(int fd) { return ::close(fd); }
 
+// Confined, both names are taken in their folder opened from the root down, so that a link
+// swapped in for a folder cannot move or remove a file outside the drive.
 int SystemCalls::Rename(const char* from, const char* to) {
-  return RetryOnInterrupt([&] { return std::rename(from, to); });
+  if (root_.empty()) return RetryOnInterrupt([&] { return std::rename(from, to); });
+  const std::filesystem::path source = Inside(from);
+  const std::filesystem::path target = Inside(to);
+  if (source.empty() || target.empty()) return -1;
+  const int sourceFolder = OpenParent(source);
+  if (sourceFolder < 0) return -1;
+  const int targetFolder = OpenParent(target);
+  int result = -1;
+  if (targetFolder >= 0) {
+    result = RetryOnInterrupt([&] {
+      return ::renameat(sourceFolder, source.filename().c_str(), targetFolder,
+                        target.filename().c_str());
+    });
+  }
+  const int error = errno;
+  ::close(sourceFolder);
+  if (targetFolder >= 0) ::close(targetFolder);
+  errno = error;
+  return result;
 }
 
 int SystemCalls::Remove(const char* path) {
-  return RetryOnInterrupt([&] { return ::unlink(path); });
+  if (root_.empty()) return RetryOnInterrupt([&] { return ::unlink(path); });
+  const std::filesystem::path inside = Inside(path);
+  if (inside.empty()) return -1;
+  const int folder = OpenParent(inside);
+  if (folder < 0) return -1;
+  const int result =
+      RetryOnInterrupt([&] { return ::unlinkat(folder, inside.filename().c_str(), 0); });
+  const int error = errno;
+  ::close(folder);
+  errno = error;
+  return result;
 }
 
 }  // namespace votri

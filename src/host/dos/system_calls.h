@@ -26,7 +26,8 @@ class SystemCalls {
  public:
   virtual ~SystemCalls() = default;
 
-  // From then on Open takes only paths below root, and opens them with OpenBeneath.
+  // From then on Open, Rename and Remove take only paths below root (else EACCES), and
+  // reach them from root down as OpenBeneath does.
   void ConfineTo(const std::filesystem::path& root) { root_ = root; }
 
   virtual int Open(const char* path, int flags, mode_t mode);
@@ -41,6 +42,9 @@ class SystemCalls {
   virtual int Remove(const char* path);
 
  private:
+  std::filesystem::path Inside(const char* path) const;
+  int OpenParent(const std::filesystem::path& inside) const;
+
   std::filesystem::path root_;  // empty when not confined
 };
 
