@@ -8,10 +8,14 @@ namespace votri {
 namespace {
 
 // One rule a line, "CONTEXT CODES" ("-" for none; the context as Context writes it),
-// sorted bytewise.
+// sorted bytewise, in one literal: longer than the 65,536 characters every compiler must
+// take (GCC and clang take it whole), but no table of pointers to relocate at start-up.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverlength-strings"
 constexpr char kRuleText[] =
 #include "letter_rules.txt"
     ;
+#pragma GCC diagnostic pop
 constexpr std::string_view kRules(kRuleText + 1, sizeof kRuleText - 2);  // within the '\n's
 
 // The contexts a rule may have, from the least: letters on the left, on the right, and of
