@@ -15,9 +15,9 @@ contexts growing one letter at a time, right, left, right, ... up to four on eac
 ('#' stands beyond the word's ends, and for the codes before its first letter). A rule is
 kept only when it gives other codes than the rule it refines.
 
-The rules file is sorted bytewise so that it can be searched in place: one rule a line,
-"CODES.CODES|LEFT[L]RIGHT CODES" (the codes before as far as the context has them, "-" for
-no codes), between the lines R"rules( and )rules", so that a C++ source can include it as
+The rules file is sorted bytewise so that a rule can be looked up in place: one rule a
+line, "CODES.CODES|LEFT[L]RIGHT CODES" (the codes before as far as the context has them,
+"-" for no codes), between the lines R"rules( and )rules", so that a C++ source can include it as
 a string literal. The same input gives the same bytes.
 """
 import collections
