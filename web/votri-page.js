@@ -340,12 +340,10 @@
         continue;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!(await storage.keep("compiler/" + name, bytes))) {
-        showNotice(`${name} not added: the browser's storage is full or refused`);
-        continue;
-      }
+      const kept = await storage.keep("compiler/" + name, bytes);
       writeToDrive("compiler/" + name, bytes);
-      showNotice(`added c:\\compiler\\${name}; LOAD ${name.replace(/\.dat$/i, "")} reads it`);
+      showNotice(`added c:\\compiler\\${name}: LOAD reads it as ${name.replace(/\.dat$/i, "")}` +
+                 (kept ? "" : " (for this visit only: the browser's storage is full or refused)"));
     }
     listTables();
     canvas.focus();
