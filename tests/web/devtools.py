@@ -27,6 +27,8 @@ FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--no-default-browser-check", "--mute-audio",
+    # A container's small /dev/shm would not hold the renderer's shared memory.
+    "--disable-dev-shm-usage",
     # Every name but loopback resolves nowhere, so nothing beyond the test's server is reached.
     "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
     "--autoplay-policy=user-gesture-required",
