@@ -225,6 +225,27 @@ class PageTest(unittest.TestCase):
         self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ; the first at "
                          f"{[(i % reference_width, i // reference_width) for i in wrong[:5]]}")
 
+    def test_the_picture_takes_the_largest_whole_scale_that_fits_with_sharp_pixels(self):
+        self.open()
+        for width, height, scale in ((1400, 1200, 2), (2000, 1600, 3), (1279, 1000, 1)):
+            with self.subTest(window=(width, height)):
+                self.page.send("Emulation.setDeviceMetricsOverride", width=width,
+                               height=height, deviceScaleFactor=1, mobile=False)
+                self.page.wait_for(f"document.getElementById('votri-screen')"
+                                   f".getBoundingClientRect().width === {640 * scale}")
+                box = self.page.evaluate(
+                    "(() => { const r = document.getElementById('votri-screen')"
+                    ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+                self.assertEqual(box[2:], [640 * scale, 480 * scale])
+                shot_width, _, shot = devtools.decode_png(self.page.screenshot(box))
+                _, _, reference = reference_frame()
+                # Every picture pixel is a scale x scale block of its colour: no smoothing.
+                wrong = [(x, y) for y in range(0, 480, 7) for x in range(640)
+                         for dy in range(scale) for dx in range(scale)
+                         if shot[(y * scale + dy) * shot_width + x * scale + dx]
+                         != reference[y * 640 + x]]
+                self.assertEqual(wrong[:5], [], f"{len(wrong)} pixels differ")
+
     def test_taught_statement_saved_is_there_after_a_reload_and_each_reply_is_heard(self):
         self.open()
         self.start_sound()
