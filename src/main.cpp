@@ -1,5 +1,6 @@
 // votri: the host's options, drive C, the console, the emulated PC, then the program.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -145,4 +146,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace votri
 
-int main(int argc, char** argv) { return votri::Main(argc, argv); }
+// The status goes to exit rather than back from main: in the WebAssembly build the program
+// was resumed from its last suspension, and main returns to no one.
+int main(int argc, char** argv) { std::exit(votri::Main(argc, argv)); }

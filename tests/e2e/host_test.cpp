@@ -238,7 +238,7 @@ TEST_F(HostTest, ClosedAndFailingStandardStreams) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"-c", std::string("exec \"$0\" \"$@\" ") + c.redirection,
-                                  VOTRI_BINARY};
+                                  testing::ProgramUnderTest().string()};
     for (const std::string& option : testing::StreamOptions(drive.root())) args.push_back(option);
     const RunResult r = RunProgram(args, "hello\n", {}, 20, -1, "/bin/sh");
     EXPECT_EQ(r.status, c.status) << c.redirection;

@@ -24,6 +24,11 @@ std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find
 
 }  // namespace
 
+std::filesystem::path ProgramUnderTest() {
+  const char* program = std::getenv("VOTRI_TEST_PROGRAM");
+  return program != nullptr && *program != '\0' ? program : VOTRI_BINARY;
+}
+
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::set<std::string> replaced;
   for (const auto& entry : extra) replaced.insert(NameOf(entry));
@@ -49,7 +54,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 struct Launch {
-  std::filesystem::path binary = VOTRI_BINARY;
+  std::filesystem::path binary = ProgramUnderTest();
   long fileSizeLimit = -1;
 };
 

@@ -23,13 +23,18 @@ struct RunResult {
 // VOTRI_ variables are removed unless given there.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extraEnv);
 
-// Runs VOTRI_BINARY with the arguments, feeding input on stdin, in ChildEnvironment(extraEnv).
+// The program the tests run: the one VOTRI_TEST_PROGRAM names when it is set (the
+// WebAssembly build under Node, through a launcher), else the one just built.
+std::filesystem::path ProgramUnderTest();
+
+// Runs the program with the arguments, feeding input on stdin, in ChildEnvironment(extraEnv).
 // A fileSizeLimit of 0 or more caps the size of every file the program writes (RLIMIT_FSIZE),
-// so that a write past it fails as on a full disk. binary is the program to run, the one just
-// built unless given.
+// so that a write past it fails as on a full disk. binary is the program to run,
+// ProgramUnderTest() unless given.
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
                      const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60,
-                     long fileSizeLimit = -1, const std::filesystem::path& binary = VOTRI_BINARY);
+                     long fileSizeLimit = -1,
+                     const std::filesystem::path& binary = ProgramUnderTest());
 
 // A signal sent to the program once its output holds the text (a prompt, say); the input
 // stays open until then, and ends right after the signal.

@@ -74,6 +74,15 @@ void CopyBytes(int from, int to) {
   }
 }
 
+// Where the file system has no hard links (EPERM; EMLINK in a JavaScript engine's), the copy
+// is renamed into place instead, unless a file stands there already.
+void PutInPlaceWithoutLink(const fs::path& temp, const fs::path& to) {
+  if (errno != EPERM && errno != EMLINK) Throw(errno);
+  struct stat info {};
+  if (lstat(to.c_str(), &info) == 0) return;
+  if (errno != ENOENT || rename(temp.c_str(), to.c_str()) != 0) Throw(errno);
+}
+
 // Copies a file to a temporary name beside to, then links it into place, so that to is
 // never seen half written, and a file already there (another run's, the user's) is kept.
 void CopyNewFile(const fs::path& from, const fs::path& to) {
@@ -85,7 +94,7 @@ void CopyNewFile(const fs::path& from, const fs::path& to) {
   try {
     CopyBytes(in.get(), out.get());
     out.Close();
-    if (link(temp.c_str(), to.c_str()) != 0 && errno != EEXIST) Throw(errno);
+    if (link(temp.c_str(), to.c_str()) != 0 && errno != EEXIST) PutInPlaceWithoutLink(temp, to);
   } catch (const FillError&) {
     unlink(temp.c_str());
     throw;

@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
   $VotriNode: {
     input: [],
     inputEnded: false,
+    endDelayMs: 25,
 
     start: function() {
       VotriNode.mountRealFolders();
@@ -86,14 +87,17 @@ mergeInto(LibraryManager.library, {
         VotriNode.input.push(bytes);
         VotriHost.wake();
       });
-      process.stdin.on('end', function() {
-        VotriNode.inputEnded = true;
-        VotriHost.wake();
-      });
-      process.stdin.on('error', function() {
-        VotriNode.inputEnded = true;
-        VotriHost.wake();
-      });
+      // A signal sent just before the input closed reaches Node's handlers a little after
+      // the end, perhaps on another of its threads; the end waits a moment for it, so that
+      // the signal comes first, as it does on Linux.
+      var end = function() {
+        setTimeout(function() {
+          VotriNode.inputEnded = true;
+          VotriHost.wake();
+        }, VotriNode.endDelayMs);
+      };
+      process.stdin.on('end', end);
+      process.stdin.on('error', end);
     },
 
     readInput: function(stream, buffer, offset, length) {
