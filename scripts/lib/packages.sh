@@ -19,6 +19,11 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev hyperfine time tmux dp
                imagemagick pulseaudio pulseaudio-utils clang libclang-rt-14-dev
                python3 libflite1 libespeak-ng1 sox pocketsphinx-en-us debootstrap valgrind llvm-14)
 
+# What scripts/web adds to build the program for a browser and for Node: Debian's emscripten
+# (with its Node), and python3 to serve the page; the page's test drives Chromium over the
+# DevTools protocol with python3-websocket.
+web_packages=(cmake make emscripten nodejs python3 chromium python3-websocket)
+
 # Installs those of the packages given that are missing, with apt-get as root or through
 # sudo; apt_options go to apt-get install. Without root and without sudo one line says
 # what to install and how, and the script ends with status 1.
