@@ -96,6 +96,14 @@ std::optional<WordSet> WordsNeeded(const std::vector<std::string>& text) {
   return TextVoice::WordsToLookUp(Joined(text));
 }
 
+// The word list loads beside the PC's set-up, on a thread of its own; a build without
+// threads (the WebAssembly one) loads it when it is first wanted.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kLoadPolicy = std::launch::deferred;
+#else
+constexpr std::launch kLoadPolicy = std::launch::async;
+#endif
+
 // What the voice runs on: drive C as for the program, a stream console whose screen is
 // stderr (the card's messages) and whose keys are stdin (the text's lines), and the
 // emulated PC, built and closed in the order of the program's own host.
@@ -105,7 +113,7 @@ class SayHost {
           const SayOutput* output)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
         backend_(STDIN_FILENO, STDERR_FILENO, wait_),
-        words_(std::async(std::launch::async, [this, words = WordsNeeded(options.text)] {
+        words_(std::async(kLoadPolicy, [this, words = WordsNeeded(options.text)] {
           return LoadWords(drive_, words);
         })),
         pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
