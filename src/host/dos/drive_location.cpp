@@ -18,8 +18,8 @@ std::optional<std::string> Setting(const EnvironmentLookup& environment, const c
   return value;
 }
 
-// A relative XDG_DATA_HOME or HOME is ignored, as the XDG base directories are: drive C:
-// would otherwise move with the current folder.
+// A relative XDG_DATA_HOME is ignored, as the XDG base directories are, and a relative HOME
+// is refused like a missing one: drive C: would otherwise move with the current folder.
 fs::path DataHome(const EnvironmentLookup& environment) {
   std::optional<std::string> xdg = Setting(environment, "XDG_DATA_HOME");
   if (xdg && fs::path(*xdg).is_absolute()) return *xdg;
