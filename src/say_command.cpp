@@ -119,7 +119,8 @@ class SayHost {
         pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
                     drive_.Environment("BLASTER"),
                     [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
-                    [this](const std::string& text) { backend_.Notify(text); }})) {
+                    [this](const std::string& text) { backend_.Notify(text); },
+                    /*captureReadWhenWhole=*/true})) {
     backend_.Attach(screen_);
     backend_.SetSoundStop([this] { pc_->StopSound(); });
     wait_.SetPresenter([this] { screen_.Present(); });

@@ -47,9 +47,11 @@ int OpenRegular(const std::string& path) {
 
 }  // namespace
 
-WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit)
-    : path_(path), fd_(OpenRegular(path)), dataLimit_(dataLimit) {
-  if (!WriteAll(std::string(kHeaderBytes, '\0').data(), kHeaderBytes, 0)) {
+WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit,
+                         std::size_t gatherBytes)
+    : path_(path), fd_(OpenRegular(path)), dataLimit_(dataLimit), gatherBytes_(gatherBytes) {
+  pending_.reserve(gatherBytes_);
+  if (WriteAll(std::string(kHeaderBytes, '\0').data(), kHeaderBytes, 0) != kHeaderBytes) {
     close(std::exchange(fd_, -1));
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(error_));
   }
@@ -57,29 +59,38 @@ WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit)
 
 WaveCapture::~WaveCapture() { Finish(); }
 
-// Writes every byte at the offset, repeating short writes; false, with error_ set, when the
-// file takes no more.
-bool WaveCapture::WriteAll(const void* bytes, std::size_t count, std::int64_t offset) {
+// Writes every byte at the offset, repeating short writes, and returns how many were
+// written: fewer, with error_ set, when the file takes no more.
+std::size_t WaveCapture::WriteAll(const void* bytes, std::size_t count, std::int64_t offset) {
   const char* next = static_cast<const char*>(bytes);
-  while (count > 0) {
-    const ssize_t written = pwrite(fd_, next, count, static_cast<off_t>(offset));
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t written = pwrite(fd_, next + done, count - done, static_cast<off_t>(offset));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (error_ == 0) error_ = written == 0 ? EIO : errno;
-      return false;
+      break;
     }
-    next += written;
     offset += written;
-    count -= static_cast<std::size_t>(written);
+    done += static_cast<std::size_t>(written);
   }
-  return true;
+  return done;
+}
+
+// Writes the gathered samples after those in the file; the file counts what it took.
+void WaveCapture::WritePending() {
+  if (pending_.empty() || error_ != 0) return;
+  dataBytes_ += static_cast<std::uint32_t>(
+      WriteAll(pending_.data(), pending_.size(), kHeaderBytes + dataBytes_));
+  pending_.clear();
 }
 
 void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
                             int channels) {
-  if (fd_ < 0 || error_ != 0 || dataBytes_ == dataLimit_) return;
-  if (bytes.size() >= dataLimit_ - dataBytes_) {
-    bytes = bytes.first(dataLimit_ - dataBytes_);
+  const std::uint32_t kept = dataBytes_ + static_cast<std::uint32_t>(pending_.size());
+  if (fd_ < 0 || error_ != 0 || kept == dataLimit_) return;
+  if (bytes.size() >= dataLimit_ - kept) {
+    bytes = bytes.first(dataLimit_ - kept);
     std::cerr << "votri: the sound capture " << path_
               << " is as long as a WAVE file can be; later sound is not kept\n";
   }
@@ -87,9 +98,8 @@ void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRa
     sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
     channels_ = channels;
   }
-  if (WriteAll(bytes.data(), bytes.size(), kHeaderBytes + dataBytes_)) {
-    dataBytes_ += static_cast<std::uint32_t>(bytes.size());
-  }
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  if (pending_.size() >= gatherBytes_) WritePending();
 }
 
 // After a failed write the file keeps the whole stereo frames written before it, an even
@@ -103,6 +113,7 @@ void WaveCapture::KeepWholeFrames() {
 
 bool WaveCapture::Finish() {
   if (fd_ < 0) return true;
+  WritePending();
   if (error_ == 0 && dataBytes_ % 2 != 0) {
     const char pad = '\0';  // chunks are padded to an even length
     WriteAll(&pad, 1, kHeaderBytes + dataBytes_);

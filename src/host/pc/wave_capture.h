@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/pc/sound_output.h"
 
@@ -29,8 +30,12 @@ class WaveCapture : public DmaListener {
  public:
   // Throws BadCaptureFile for anything but a regular file, std::runtime_error when the file
   // cannot be created or its header written. Once dataLimit bytes are kept, one line on
-  // stderr says so and later samples are dropped.
-  explicit WaveCapture(const std::string& path, std::uint32_t dataLimit = kWaveDataLimit);
+  // stderr says so and later samples are dropped. The samples are written as they come
+  // (the file grows as the card plays, for whoever watches it), or with gatherBytes, that
+  // many at a time and the rest when the capture finishes, for a file read only when whole
+  // (a card's DMA block is a few hundred bytes, a system call each).
+  explicit WaveCapture(const std::string& path, std::uint32_t dataLimit = kWaveDataLimit,
+                       std::size_t gatherBytes = 0);
   ~WaveCapture() override;
   WaveCapture(const WaveCapture&) = delete;
   WaveCapture& operator=(const WaveCapture&) = delete;
@@ -45,7 +50,8 @@ class WaveCapture : public DmaListener {
   bool Finish();
 
  private:
-  bool WriteAll(const void* bytes, std::size_t count, std::int64_t offset);
+  std::size_t WriteAll(const void* bytes, std::size_t count, std::int64_t offset);
+  void WritePending();
   void KeepWholeFrames();
   void WriteHeader();
 
@@ -53,7 +59,9 @@ class WaveCapture : public DmaListener {
   int fd_ = -1;
   int error_ = 0;  // the errno of the first failure
   std::uint32_t dataLimit_;
-  std::uint32_t dataBytes_ = 0;
+  std::size_t gatherBytes_;
+  std::uint32_t dataBytes_ = 0;  // written to the file
+  std::vector<std::uint8_t> pending_;  // the samples gathered after them
   std::uint32_t sampleRate_ = 0;
   int channels_ = 0;
 };
