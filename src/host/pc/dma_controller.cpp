@@ -1,5 +1,7 @@
 #include "host/pc/dma_controller.h"
 
+#include <algorithm>
+
 namespace votri {
 
 std::optional<int> DmaController::RegisterAt(std::uint16_t port) const {
@@ -101,9 +103,18 @@ std::size_t DmaController::ReadMemory(int channel, std::span<std::uint8_t> bytes
   if (command_ & kCommandControllerDisable) return 0;
   std::size_t moved = 0;
   while (moved < bytes.size() && !c.masked) {
-    bytes[moved++] = memory_.Read(std::uint32_t{c.page} << 16 | c.currentAddress);
-    c.currentAddress += (c.mode & kModeAddressDecrement) ? -1 : 1;
-    if (c.currentWordCount-- != 0) continue;
+    // Counting up, the bytes to the end of the page or the count are one run of memory.
+    const bool up = (c.mode & kModeAddressDecrement) == 0;
+    const std::size_t toCount = std::size_t{c.currentWordCount} + 1;
+    const std::size_t run =
+        up ? std::min({bytes.size() - moved, toCount, std::size_t{0x10000} - c.currentAddress})
+           : 1;
+    memory_.Read(std::uint32_t{c.page} << 16 | c.currentAddress, bytes.subspan(moved, run));
+    moved += run;
+    c.currentAddress = static_cast<std::uint16_t>(up ? c.currentAddress + run
+                                                     : c.currentAddress - 1);
+    c.currentWordCount = static_cast<std::uint16_t>(c.currentWordCount - run);
+    if (run < toCount) continue;
     status_ |= 1 << channel;
     if (c.mode & kModeAutoInitialise) {
       c.currentAddress = c.baseAddress;

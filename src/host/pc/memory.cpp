@@ -1,5 +1,7 @@
 #include "host/pc/memory.h"
 
+#include <algorithm>
+
 namespace votri {
 
 void Memory::Write(std::uint32_t address, std::span<const std::uint8_t> bytes) {
@@ -9,8 +11,11 @@ void Memory::Write(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   }
 }
 
-std::uint8_t Memory::Read(std::uint32_t address) const {
-  return address < kSize ? bytes_[address] : 0xFF;
+void Memory::Read(std::uint32_t address, std::span<std::uint8_t> bytes) const {
+  const std::size_t present =
+      address < kSize ? std::min<std::size_t>(bytes.size(), kSize - address) : 0;
+  if (present > 0) std::copy_n(bytes_.begin() + address, present, bytes.begin());
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(present), bytes.end(), 0xFF);
 }
 
 }  // namespace votri

@@ -14,7 +14,8 @@ class Memory {
   Memory() : bytes_(kSize, 0) {}
 
   void Write(std::uint32_t address, std::span<const std::uint8_t> bytes);
-  std::uint8_t Read(std::uint32_t address) const;
+  // The bytes from the address on, as many as the span holds.
+  void Read(std::uint32_t address, std::span<std::uint8_t> bytes) const;
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -70,6 +70,38 @@ TEST_F(DmaControllerTest, AddressWrapsWithinItsPage) {
   EXPECT_EQ(Take(2), (std::vector<std::uint8_t>{7, 8}));
 }
 
+// A transfer longer than the block taken at a time goes on where the last one stopped, the
+// address wrapping within its page and the count ending it, counting up or down; above the
+// memory's end every byte reads 0xFF.
+TEST_F(DmaControllerTest, LongTransfersTakenInBlocksKeepEveryByteInOrder) {
+  std::vector<std::uint8_t> all(Memory::kSize);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  memory.Write(0, all);
+  struct Case {
+    std::uint8_t mode;
+    std::uint32_t address;
+    std::uint16_t count;
+    std::size_t block;
+  };
+  for (const Case& c : {Case{0x49, 0x3F000, 0x2345, 100}, Case{0x49, 0xFFFF0, 40, 7},
+                        Case{0x49, 0x10FFF0, 20, 8}, Case{0x69, 0x40010, 0x40, 9},
+                        Case{0x49, 0x50000, 0xFFFF, 4096}}) {
+    SCOPED_TRACE(c.address);
+    std::vector<std::uint8_t> expected;
+    for (std::uint32_t i = 0; i <= c.count; ++i) {
+      const auto low = static_cast<std::uint16_t>(c.mode & 0x20 ? c.address - i : c.address + i);
+      const std::uint32_t at = (c.address & 0xFF0000) | low;
+      expected.push_back(at < Memory::kSize ? all[at] : 0xFF);
+    }
+    Program(c.mode, c.address, c.count);
+    std::vector<std::uint8_t> taken;
+    for (std::vector<std::uint8_t> block = Take(c.block); !block.empty(); block = Take(c.block))
+      taken.insert(taken.end(), block.begin(), block.end());
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(dma.In(0x08), 0x02);
+  }
+}
+
 TEST_F(DmaControllerTest, DecrementAndAutoInitialise) {
   memory.Write(0x100, std::vector<std::uint8_t>{1, 2, 3});
   Program(0x49 | 0x20 | 0x10, 0x102, 2);
