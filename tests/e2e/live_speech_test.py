@@ -336,6 +336,7 @@ class LiveSpeech(unittest.TestCase):
         display = self.start_x_server()
         env = dict(self.pulse.env, DISPLAY=display)
         program = Program(env, self.capture, "window")
+        self.addCleanup(program.process.wait)
         self.addCleanup(program.process.kill)
         deadline = time.monotonic() + 30
         window = ""

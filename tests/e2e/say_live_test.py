@@ -38,6 +38,7 @@ class SayLive(unittest.TestCase):
         process = subprocess.Popen([BINARY, "say", "--drive-c", self.drive, *args],
                                    stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE, env=self.pulse.env)
+        self.addCleanup(process.wait)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         return process
 

@@ -37,8 +37,14 @@ class PrivatePulse:
              "-F", "/dev/null", f"--load=module-null-sink sink_name={SINK}",
              f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # No client may start a server of its own in the folder when this one is gone (a
+        # test stops it during a phrase): it would outlive the test and keep the folder.
+        client_config = os.path.join(self.folder, "client.conf")
+        with open(client_config, "w") as config:
+            config.write("autospawn = no\n")
         self.env = dict(os.environ, PULSE_SERVER=f"unix:{self.socket}",
-                        PULSE_RUNTIME_PATH=self.folder, HOME=self.folder)
+                        PULSE_RUNTIME_PATH=self.folder, HOME=self.folder,
+                        PULSE_CLIENTCONFIG=client_config)
         self.env.pop("SDL_AUDIODRIVER", None)
         deadline = time.monotonic() + 10
         while subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
@@ -56,7 +62,11 @@ class PrivatePulse:
             except subprocess.TimeoutExpired:
                 self.server.kill()
                 self.server.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        # A client that is still closing may write its files in the folder while it goes.
+        deadline = time.monotonic() + 5
+        while os.path.exists(self.folder) and time.monotonic() < deadline:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            time.sleep(0.05)
 
     def __enter__(self):
         return self
