@@ -363,10 +363,7 @@ class LiveSpeech(unittest.TestCase):
 
 def main():
     global BINARY
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    if not private_pulse.available():
-        print("pulseaudio and parec are needed")
-        sys.exit(77)
+    BINARY = private_pulse.program_to_test()
     unittest.main(verbosity=2)
 
 

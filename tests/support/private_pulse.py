@@ -6,6 +6,7 @@ heard (the time its chunk arrived, less what followed it in the chunk).
 """
 import os
 import shutil
+import sys
 import subprocess
 import tempfile
 import threading
@@ -24,6 +25,16 @@ def pactl(pulse, *args):
 
 def available():
     return all(shutil.which(tool) for tool in ("pulseaudio", "parec", "pactl"))
+
+
+def program_to_test():
+    """The program named by a test's first argument, taken from the arguments; a test that
+    cannot run without the server's tools exits as skipped."""
+    program = os.path.abspath(sys.argv.pop(1))
+    if not available():
+        print("pulseaudio and parec are needed")
+        sys.exit(77)
+    return program
 
 
 class PrivatePulse:
