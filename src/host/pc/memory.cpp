@@ -5,10 +5,9 @@
 namespace votri {
 
 void Memory::Write(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  for (std::uint8_t b : bytes) {
-    if (address < kSize) bytes_[address] = b;
-    ++address;
-  }
+  if (address >= kSize) return;
+  const std::size_t kept = std::min<std::size_t>(bytes.size(), kSize - address);
+  std::copy_n(bytes.begin(), kept, bytes_.begin() + address);
 }
 
 void Memory::Read(std::uint32_t address, std::span<std::uint8_t> bytes) const {

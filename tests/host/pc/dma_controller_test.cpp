@@ -102,6 +102,36 @@ TEST_F(DmaControllerTest, LongTransfersTakenInBlocksKeepEveryByteInOrder) {
   }
 }
 
+// A write keeps the bytes that fall within the memory and loses those above its end;
+// reads there give 0xFF.
+TEST(MemoryTest, WritesKeepOnlyTheBytesBelowTheEnd) {
+  constexpr std::uint32_t kEnd = Memory::kSize;
+  struct Case {
+    std::uint32_t address;
+    std::size_t count;
+    std::size_t kept;
+  };
+  for (const Case& c : {Case{0x2A514, 300, 300}, Case{kEnd - 300, 300, 300},
+                        Case{kEnd - 2, 5, 2}, Case{kEnd, 4, 0}, Case{kEnd + 10, 4, 0},
+                        Case{1, 0, 0}}) {
+    SCOPED_TRACE(c.address);
+    Memory memory;
+    std::vector<std::uint8_t> bytes(c.count);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+    memory.Write(c.address, bytes);
+    // The bytes around the write, from one before it to two after.
+    std::vector<std::uint8_t> read(c.count + 3);
+    memory.Read(c.address - 1, read);
+    std::vector<std::uint8_t> expected(read.size(), 0);
+    if (c.address - 1 >= kEnd) expected[0] = 0xFF;
+    for (std::size_t i = 0; i < c.count + 2; ++i) {
+      const std::uint64_t at = std::uint64_t{c.address} + i;
+      expected[i + 1] = at >= kEnd ? 0xFF : i < c.kept ? bytes[i] : 0;
+    }
+    EXPECT_EQ(read, expected);
+  }
+}
+
 TEST_F(DmaControllerTest, DecrementAndAutoInitialise) {
   memory.Write(0x100, std::vector<std::uint8_t>{1, 2, 3});
   Program(0x49 | 0x20 | 0x10, 0x102, 2);
