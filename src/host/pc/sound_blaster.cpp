@@ -163,23 +163,28 @@ void SoundBlaster::Take(std::size_t bytes) {
 // volume (left in bits 7-5, right in bits 3-1). A mono voice is heard in both ears at the
 // louder of the two levels: the program sets them unequal (0x19), which would otherwise put
 // its speech almost wholly in the right ear. With the speaker off the output stays at the
-// silence level, as it does while the card is idle.
+// silence level, as it does while the card is idle. An output that nobody hears is given
+// nothing.
 void SoundBlaster::PlayHeard(std::span<const std::uint8_t> bytes) {
+  if (!output_.listened()) return;
   float left = dsp_.speakerOn ? VolumeGain(mixer_.masterVolume >> 5 & 7) : 0.0f;
   float right = dsp_.speakerOn ? VolumeGain(mixer_.masterVolume >> 1 & 7) : 0.0f;
-  const float mono = std::max(left, right);
   auto level = [](std::uint8_t b) { return (b - 128) / 128.0f; };
   heard_.clear();
-  for (std::uint8_t b : bytes) {
-    if (!Stereo()) {
-      heard_.push_back(level(b) * mono);
-      heard_.push_back(level(b) * mono);
-    } else if (!pendingLeft_) {
-      pendingLeft_ = b;
-    } else {
-      heard_.push_back(level(*pendingLeft_) * left);
-      heard_.push_back(level(b) * right);
-      pendingLeft_.reset();
+  if (!Stereo()) {
+    const float mono = std::max(left, right);
+    heard_.resize(2 * bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      heard_[2 * i] = heard_[2 * i + 1] = level(bytes[i]) * mono;
+  } else {
+    for (std::uint8_t b : bytes) {
+      if (!pendingLeft_) {
+        pendingLeft_ = b;
+      } else {
+        heard_.push_back(level(*pendingLeft_) * left);
+        heard_.push_back(level(b) * right);
+        pendingLeft_.reset();
+      }
     }
   }
   if (!heard_.empty()) output_.Play(heard_, FrameRate());

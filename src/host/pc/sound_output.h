@@ -18,6 +18,8 @@ class SoundOutput {
   using Clock = std::chrono::steady_clock;
 
   virtual ~SoundOutput() = default;
+  // False when nothing played is ever heard, so that the card need not make its sound.
+  virtual bool listened() const { return true; }
   // Frames at this rate that may be played now without running ahead of the listener.
   virtual std::size_t Room(double frameRate) = 0;
   // Interleaved left/right samples from -1 to 1 at frameRate frames per second.
@@ -48,6 +50,7 @@ class SoundOutput {
 // No listener: nothing is heard and any amount can be played at once.
 class SilentOutput : public SoundOutput {
  public:
+  bool listened() const override { return false; }
   std::size_t Room(double) override { return std::numeric_limits<std::size_t>::max(); }
   void Play(std::span<const float>, double) override {}
   void Drain() override {}

@@ -209,6 +209,25 @@ TEST_F(PcTest, BlockWithoutListenerCompletesAtTheFirstPollAfterTheClearingRead) 
   EXPECT_EQ(file.substr(44, 4), std::string("\x80\x90\x70\x81"));
 }
 
+// Nothing is made for an output that nobody hears, while the capture still takes every
+// byte and the block ends as it would.
+TEST_F(PcTest, AnOutputNobodyHearsIsGivenNothingButTheCaptureTakesEveryByte) {
+  struct UnheardOutput : SilentOutput {
+    void Play(std::span<const float>, double) override { ++plays; }
+    int plays = 0;
+  };
+  auto output = std::make_unique<UnheardOutput>();
+  UnheardOutput& unheard = *output;
+  std::filesystem::path path = scratch.root() / "unheard.wav";
+  MakeMachine(std::move(output), std::make_unique<WaveCapture>(path));
+  Reset();
+  Dsp({0xD1, 0x40, 177});
+  EXPECT_EQ(PlayBlock({0x80, 0x90, 0x70, 0x81}), 1);
+  pc->Finish();
+  EXPECT_EQ(unheard.plays, 0);
+  EXPECT_EQ(FileBytes(path).substr(44), std::string("\x80\x90\x70\x81"));
+}
+
 TEST_F(PcTest, BlockLastsAsLongAsTheOutputTakesToPlayIt) {
   auto output = std::make_unique<PacedOutput>(100);
   PacedOutput& heard = *output;
