@@ -1,5 +1,6 @@
 #include "host/say_output.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,13 @@ std::filesystem::path MakeFileIn(const std::filesystem::path& folder) {
   return pattern;
 }
 
+// The target exists and is something other than a regular file: a device, a named pipe
+// (or a folder, which cannot be opened for writing).
+bool IsNoRegularFile(const std::string& target) {
+  struct stat info {};
+  return stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
   return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
@@ -77,7 +85,10 @@ SayOutput::SayOutput(std::string target, std::optional<int> rate)
     : target_(std::move(target)), rate_(rate) {
   // The file is made first, so that one that cannot be written is told before a word is
   // said; the capture goes where a temporary file goes, and its failures are its own.
-  if (target_ != kStandardOutput) {
+  if (target_ != kStandardOutput && IsNoRegularFile(target_)) {
+    into_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (into_ < 0) Fail(std::strerror(errno));
+  } else if (target_ != kStandardOutput) {
     written_ = MakeFileIn(FolderOf(target_));
     if (written_.empty()) Fail(std::strerror(errno));
   }
@@ -90,6 +101,7 @@ SayOutput::SayOutput(std::string target, std::optional<int> rate)
 }
 
 SayOutput::~SayOutput() {
+  if (into_ >= 0) close(into_);
   std::error_code ignored;
   std::filesystem::remove(capture_, ignored);
   if (!written_.empty()) std::filesystem::remove(written_, ignored);
@@ -106,7 +118,9 @@ void SayOutput::Commit() {
     throw SayOutputError("the sound capture " + capture_.string() + " is incomplete");
   const std::string bytes = rate_ ? ResampledWave(capture) : std::move(capture);
   if (target_ == kStandardOutput) {
-    WriteToStandardOutput(bytes);
+    WriteInto(STDOUT_FILENO, bytes);
+  } else if (into_ >= 0) {
+    WriteInto(into_, bytes);
   } else {
     WriteBeside(bytes);
   }
@@ -134,8 +148,8 @@ std::string SayOutput::ResampledWave(const std::string& capture) const {
   return wave;
 }
 
-void SayOutput::WriteToStandardOutput(const std::string& bytes) const {
-  if (!fdio::WriteAll(STDOUT_FILENO, bytes)) Fail(std::strerror(errno));
+void SayOutput::WriteInto(int fd, const std::string& bytes) const {
+  if (!fdio::WriteAll(fd, bytes)) Fail(std::strerror(errno));
 }
 
 void SayOutput::WriteBeside(const std::string& bytes) {

@@ -2,6 +2,8 @@
 // Where `votri say -o` puts the sound: the card's capture is made in a temporary file, then
 // written to a file beside the named one and renamed into place only when it is whole (or
 // copied to standard output), so that a failure leaves nothing half-written under the name.
+// A name that is no regular file (a device such as /dev/null, a named pipe) is written
+// into, never replaced.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -31,13 +33,14 @@ class SayOutput {
  private:
   [[noreturn]] void Fail(const std::string& why) const;
   std::string ResampledWave(const std::string& capture) const;
-  void WriteToStandardOutput(const std::string& bytes) const;
+  void WriteInto(int fd, const std::string& bytes) const;
   void WriteBeside(const std::string& bytes);
 
   std::string target_;
   std::optional<int> rate_;
   std::filesystem::path capture_;
   std::filesystem::path written_;  // the file made beside the target, renamed into it
+  int into_ = -1;  // the target opened, when it is no regular file
 };
 
 }  // namespace votri

@@ -1,7 +1,10 @@
 // `votri say` as a user runs it: to a WAVE file or standard output, from its arguments or
 // line by line from a pipe, with the whole voice bank, and the outputs it cannot write.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -162,6 +165,29 @@ TEST_F(SayEndToEnd, AnOutputThatCannotBeWrittenIsNamedAndLeavesNothing) {
   }
   EXPECT_EQ(drive.Names(), (std::vector<std::string>{"compiler", "folder", "plain", "tmp"}));
   EXPECT_EQ(drive.Names("folder"), std::vector<std::string>{"inside"});
+}
+
+// A name that is no regular file, as /dev/null is, is written into and stays what it was: a
+// named pipe here, held open by the test so that the command's writes fill it.
+TEST_F(SayEndToEnd, AnOutputThatIsNoRegularFileIsWrittenIntoNotReplaced) {
+  ASSERT_EQ(Say({"-o", out().string(), "hello"}).status, 0);
+  const std::string expected = testing::FileBytes(out());
+  const fs::path pipe = drive.root() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(fcntl(fd, F_SETPIPE_SZ, 1 << 20), static_cast<int>(expected.size()));
+  const RunResult r = Say({"-o", pipe.string(), "hello"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  std::string heard(expected.size() + 1, '\0');
+  const ssize_t got = read(fd, heard.data(), heard.size());
+  close(fd);
+  heard.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  EXPECT_EQ(heard, expected);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_empty(temp()));
+  EXPECT_EQ(drive.Names(), (std::vector<std::string>{"compiler", "out.wav", "pipe", "tmp"}));
 }
 
 // A 16 KiB tmpfs in the place of a folder, removed with the test.
