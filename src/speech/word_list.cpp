@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 
 #include "runtime/dos.h"
@@ -21,22 +22,31 @@ inline std::string_view Kept(std::string_view text) {
   return text.size() > kFieldWidth ? WordList::Trimmed(text.substr(0, kFieldWidth)) : text;
 }
 
-// The words a load keeps (every word, without a set), and a bit for each of their lengths,
-// which settles most fields at a glance.
+template <typename Word>
+Word Load(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The words a load keeps (every word, without a set), a bit for each of their lengths and
+// a bit for each of their sketches, which together settle nearly every other field at a
+// glance.
 class WantedWords {
  public:
   explicit WantedWords(const WordSet* words) : words_(words) {
     if (!words) return;
     for (std::string_view word : *words)
-      if (word.size() <= kFieldWidth) lengths_ |= 1u << word.size();
-    lengths_ |= 1u << kEndOfList.size();
+      if (word.size() <= kFieldWidth) Mark(word);
+    Mark(kEndOfList);
   }
   // The word of a field as a record keeps it (upper case) is one of the words, or END OF
-  // LIST.
+  // LIST. The field is followed by bytes that can be read, as FieldReader gives them.
   bool Want(std::string_view field) const {
     if (!words_) return true;
     const std::string_view kept = Kept(field);
-    if ((lengths_ >> kept.size() & 1u) == 0) return false;
+    if ((lengths_ >> kept.size() & 1u) == 0 || !sketches_[SketchOf(kept.data(), kept.size())])
+      return false;
     std::array<char, kFieldWidth> upper;
     std::transform(kept.begin(), kept.end(), upper.begin(), UpperCased);
     const std::string_view word(upper.data(), kept.size());
@@ -44,17 +54,29 @@ class WantedWords {
   }
 
  private:
+  static constexpr std::size_t kSketchBytes = 8;
+  static constexpr int kSketchBits = 16;
+
+  void Mark(std::string_view word) {
+    lengths_ |= 1u << word.size();
+    std::array<char, kFieldWidth + kSketchBytes> padded{};
+    std::copy(word.begin(), word.end(), padded.begin());
+    sketches_.set(SketchOf(padded.data(), word.size()));
+  }
+  // The length and the first eight bytes of a word with bit 5 of each cleared, so that a
+  // word and its upper-cased form have the same sketch. Reads eight bytes.
+  static std::size_t SketchOf(const char* bytes, std::size_t size) {
+    const std::size_t kept = std::min(size, kSketchBytes);
+    const std::uint64_t mask = kept == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * kept);
+    const std::uint64_t caseless = Load<std::uint64_t>(bytes) & mask & 0xDFDFDFDFDFDFDFDFu;
+    return static_cast<std::size_t>(((caseless ^ size) * 0x9E3779B97F4A7C15u) >> (64 - kSketchBits));
+  }
+
   const WordSet* words_;
   std::uint32_t lengths_ = 0;
+  std::bitset<std::size_t{1} << kSketchBits> sketches_;
 };
 static_assert(kFieldWidth < 32);
-
-template <typename Word>
-Word Load(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
 
 std::uint64_t Mixed(std::uint64_t hash, std::uint64_t part) {
   hash = (hash ^ part) * 0xFF51AFD7ED558CCDu;

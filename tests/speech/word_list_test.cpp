@@ -292,5 +292,40 @@ TEST(WordListTest, ALoadForSomeWordsFindsThemAsTheWholeList) {
   EXPECT_EQ(some.entries(), 6);  // HI, THERE, hi, the cut word, END OF LIST, LATE
 }
 
+// The same for words that a quick look at their fields could mistake: written in another
+// case, or with blanks around them; alike in their first eight bytes or in all but bit 5
+// of a byte that is no letter; as long as a field or longer, cut to it.
+TEST(WordListTest, ALoadForSomeWordsFindsEachAsTheWholeListDoes) {
+  MemoryDos dos;
+  const std::string file =
+      "internationale,low1\r\n"
+      "INTERNATIONAL,up1\r\n"
+      "international,low2\r\n"
+      "  WeAtHeR  ,mixed\r\n"
+      "WEATHER,up2\r\n"
+      "A`B,grave\r\n"
+      "A@B,at\r\n"
+      "[longpause],0\r\n"
+      "abcdefghijklmnopqrstuvwxyz,cut\r\n"
+      "Q,q\r\n";
+  const WordList whole = Load(dos, file);
+  const std::vector<std::string> words = {
+      "INTERNATIONAL", "INTERNATIONALE", "WEATHER", "A@B", "A`B",
+      "[LONGPAUSE]",   "ABCDEFGHIJKLMNOPQRST",       "Q",   "INTERNATIONA", "WEATHERS"};
+  const WordList some = LoadWordList(dos, kPath, WordSet(words.begin(), words.end()));
+  for (const std::string& word : words) {
+    const auto inWhole = whole.FindWord(word);
+    const auto inSome = some.FindWord(word);
+    ASSERT_EQ(inWhole.has_value(), inSome.has_value()) << word;
+    if (inWhole) {
+      EXPECT_EQ(whole.Codes(*inWhole), some.Codes(*inSome)) << word;
+    }
+  }
+  EXPECT_EQ(some.Codes(*some.FindWord("INTERNATIONAL")), "up1");
+  EXPECT_EQ(some.Codes(*some.FindWord("WEATHER")), "mixed");
+  EXPECT_EQ(some.Codes(*some.FindWord("A`B")), "grave");
+  EXPECT_EQ(some.FindWord("INTERNATIONA"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace votri::testing
