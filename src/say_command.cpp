@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -60,25 +61,44 @@ class NoKeys : public Keyboard {
   Keyboard& breaks_;
 };
 
-// Speaks each line of the input as it arrives, and an unfinished last line at the end of
-// input.
-void SayLines(Keyboard& input, TextVoice& voice) {
+// Takes each line of the input as it arrives, ended, and an unfinished last line (perhaps
+// empty) at the end of input.
+void TakeLines(Keyboard& input, const std::function<void(const std::string&, bool ended)>& take) {
   std::string line;
   try {
     for (;;) {
       const std::string key = input.WaitKey();
       if (key.size() == 1 && key[0] == kCtrlC) throw ProgramExit{kExitBreak};
       if (key.size() == 1 && key[0] == kEnter) {
-        voice.Say(line);
-        voice.EndLine();
+        take(line, true);
         line.clear();
       } else {
         line += key;
       }
     }
   } catch (const InputEnded&) {
-    voice.Say(line);
+    take(line, false);
   }
+}
+
+// Says a line of text; a long pause follows one that ended.
+void SayLine(TextVoice& voice, const std::string& line, bool ended) {
+  voice.Say(line);
+  if (ended) voice.EndLine();
+}
+
+// The lines of the whole input, the last one unfinished.
+std::vector<std::string> ReadLines(Keyboard& input) {
+  std::vector<std::string> lines;
+  TakeLines(input, [&lines](const std::string& line, bool) { lines.push_back(line); });
+  return lines;
+}
+
+// The words the lines need from the list.
+WordSet WordsOf(const std::vector<std::string>& lines) {
+  WordSet words;
+  for (const std::string& line : lines) words.merge(TextVoice::WordsToLookUp(line));
+  return words;
 }
 
 // The program's word list, c:\compiler\Words.dat, as start-up loads it, or only the
@@ -89,8 +109,14 @@ WordList LoadWords(Drive& drive, const std::optional<WordSet>& words) {
   return words ? LoadWordList(drive, "Words.dat", *words) : LoadWordList(drive, "Words.dat");
 }
 
-// The words a text given on the command line needs from the list; for the lines of stdin,
-// which are not known yet, none: the whole list.
+// Written to a file alone, nothing is heard or written before the input has ended, so the
+// whole input can be read before a word is looked up.
+bool ReadWholeInputFirst(const SayOptions& options) {
+  return options.text.empty() && options.output && !options.play;
+}
+
+// The words a text given on the command line needs from the list; for the lines of stdin
+// read as they come, which are not known yet, none: the whole list.
 std::optional<WordSet> WordsNeeded(const std::vector<std::string>& text) {
   if (text.empty()) return std::nullopt;
   return TextVoice::WordsToLookUp(Joined(text));
@@ -113,9 +139,11 @@ class SayHost {
           const SayOutput* output)
       : drive_(LocateDriveC(options.driveC, LinuxEnvironment, voiceBank)),
         backend_(STDIN_FILENO, STDERR_FILENO, wait_),
-        words_(std::async(kLoadPolicy, [this, words = WordsNeeded(options.text)] {
-          return LoadWords(drive_, words);
-        })),
+        words_(ReadWholeInputFirst(options)
+                   ? std::future<WordList>()
+                   : std::async(kLoadPolicy, [this, words = WordsNeeded(options.text)] {
+                       return LoadWords(drive_, words);
+                     })),
         pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
                     drive_.Environment("BLASTER"),
                     [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
@@ -133,14 +161,21 @@ class SayHost {
     NoKeys noKeys(backend_);
     Console console(screen_, noKeys);
     try {
-      WordList words = words_.get();
+      std::optional<std::vector<std::string>> lines;
+      if (!words_.valid()) lines = ReadLines(backend_);
+      WordList words = lines ? LoadWords(drive_, WordsOf(*lines)) : words_.get();
       CachedBinaryFiles soundFiles(drive_);
       SoundCard card(console, soundFiles, *pc_);
       Speech speech(console, drive_, card);
       speech.UseWordList(std::move(words));
       TextVoice voice(speech);
-      if (text.empty()) {
-        SayLines(backend_, voice);
+      if (lines) {
+        for (std::size_t i = 0; i < lines->size(); ++i)
+          SayLine(voice, (*lines)[i], i + 1 < lines->size());
+      } else if (text.empty()) {
+        TakeLines(backend_, [&voice](const std::string& line, bool ended) {
+          SayLine(voice, line, ended);
+        });
       } else {
         voice.Say(Joined(text));
       }
@@ -164,7 +199,8 @@ class SayHost {
   Screen screen_;
   StreamConsole backend_;
   // Loaded on a thread of its own while the PC opens the audio device; meanwhile the PC
-  // only asks the drive for BLASTER, which touches none of its files.
+  // only asks the drive for BLASTER, which touches none of its files. None when the whole
+  // input is read first: its words are then taken once it has been.
   std::future<WordList> words_;
   std::unique_ptr<Pc> pc_;
 };

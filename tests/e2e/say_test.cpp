@@ -88,6 +88,19 @@ TEST_F(SayEndToEnd, TheLinesOfStandardInputAreSaidWithALongPauseBetween) {
   EXPECT_TRUE(testing::SameSound(testing::CaptureData(out()), expected));
 }
 
+// A Ctrl+C in the input ends the command there, quietly, with status 130, and nothing is
+// written: to a file or to standard output.
+TEST_F(SayEndToEnd, ACtrlCInTheInputEndsWithNothingWritten) {
+  for (const std::string& target : {out().string(), std::string("-")}) {
+    SCOPED_TRACE(target);
+    const RunResult r = Say({"-o", target}, "one two\nthree\x03 four\nfive\n");
+    EXPECT_EQ(r.status, 130);
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_FALSE(fs::exists(out()));
+    EXPECT_TRUE(fs::is_empty(temp()));
+  }
+}
+
 TEST_F(SayEndToEnd, AnUnknownWordIsSpeltByTheRulesWithNoDialogue) {
   const std::string taught = drive.Read("compiler/SPKFILES/Words.dat");
   ASSERT_EQ(taught.find("\r\nGLORBIX,"), std::string::npos);
