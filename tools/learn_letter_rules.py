@@ -1,40 +1,52 @@
 #!/usr/bin/python3
-"""Learns letter-to-sound rules from the word list, for words the list does not hold.
+"""Learns how to spell a word the word list does not hold, from the list itself.
 
-Usage: tools/learn_letter_rules.py [WORDS.DAT [RULES [REPORT]]]
+Usage: tools/learn_letter_rules.py [--validation] [WORDS.DAT [MODEL [REPORT]]]
 (defaults: data/compiler/Words.dat, data/letter_rules.txt, data/letter_rules_report.txt)
 
 Every entry whose word is made of A-Z, apostrophes and hyphens is used; every twentieth of
 them (the 20th, 40th, ...) is held out and never trained on, and the report gives how the
-rules spell those. Each letter of a word is first aligned with the sound codes it gives
-(none, one or two; hard EM over how often a letter gives a group of codes). A rule then
-says which codes a letter gives between a few letters on its left and on its right, after
-the codes given to the one or two letters before it; a word is spelt letter by letter from
-the first, each letter's codes from the rule with the most context that matches, the
-contexts growing one letter at a time, right, left, right, ... up to four on each side
-('#' stands beyond the word's ends, and for the codes before its first letter). A rule is
-kept only when it gives other codes than the rule it refines.
+model spells those. With --validation the model is learnt without every nineteenth of the
+other words too, and the report gives how it spells those instead (for tuning; nothing
+is written but the report, to standard output).
 
-The rules file is sorted bytewise so that a rule can be looked up in place: one rule a
-line, "CODES.CODES|LEFT[L]RIGHT CODES" (the codes before as far as the context has them,
-"-" for no codes), between the lines R"rules( and )rules", so that a C++ source can include it as
-a string literal. The same input gives the same bytes.
+Each letter of a word is first aligned with the sound codes it gives (none, one or two;
+hard EM over how often a letter gives a group of codes): a letter with its codes is a
+unit, a word a sequence of units. A joint n-gram model of units (interpolated Kneser-Ney,
+turned into back-off form) gives each unit's cost after the ones before it; n-grams that
+change the costs little, by how often they were seen times how much they change them,
+are pruned from order 3 up, the back-off costs made again after each order. A word is
+spelt by a beam search over its letters' units, the cheapest sequence with the word's
+end winning; costs are whole numbers, so the program's search ties exactly as this one.
+
+The model file is a C++ string literal between the lines R"rules( and )rules", made of:
+"ORDER MISSING_COST"; the units from 2 on (0 and 1 are the word's start and end), each
+its letter and codes, separated by blanks; then a trie of unit sequences, node 0 the
+empty sequence and the others in order of their length, then of the sequences: for each
+node but those of the deepest level, in that order, one line of its back-off cost and
+its children, each the difference of its unit from the one before (or from 0) and its
+cost. Values are digits of base 92 from '#' on; a unit's difference of 80 or more takes
+two (80 + value / 92, value % 92). The same input gives the same bytes.
 """
 import collections
 import math
 import sys
 
-# The contexts a rule may have, from the least: (letters on the left, on the right, of the
-# left ones those whose codes count too).
-LEVELS = [(0, 0, 0), (0, 1, 0), (1, 1, 1), (1, 2, 1), (2, 2, 2), (2, 3, 2), (3, 3, 2),
-          (3, 4, 2), (4, 4, 2)]
 HELD_OUT_EVERY = 20
+VALIDATION_EVERY = 19
 ALIGN_ROUNDS = 4
 MAX_CODES_PER_LETTER = 2
-EDGE = '#'
 SPELLABLE = set("ABCDEFGHIJKLMNOPQRSTUVWXYZ'-")
-
-
+ORDER = 5
+DISCOUNT = 0.8
+PRUNE_BELOW = 1.0      # an n-gram's count times its log-probability gain over backing off
+SCALE = 4.0            # costs are -ln(probability) * SCALE, rounded
+BEAM = 10
+WORD_START, WORD_END = 0, 1
+ZERO_DIGIT = ord('#')
+DIGITS = 92
+ONE_DIGIT_VALUES = 80
+MISSING_COST = DIGITS - 1
 def read_words(path):
     text = open(path, 'rb').read().decode('latin-1')
     entries = []
@@ -113,72 +125,158 @@ def aligned_words(trained):
     return [(w, g) for w, g in aligned if g is not None]
 
 
-def contexts(word, i, given):
-    """The keys of letter i's contexts, from the least: given holds the codes of the
-    letters before it (those of the left context's last letters are part of a key)."""
-    padded = EDGE * 4 + word + EDGE * 4
-    codes = [EDGE] * 4 + list(given)
-    at = i + 4
-    keys = []
-    for left, right, before in LEVELS:
-        keys.append(('.'.join(codes[at - before:at]) + '|' if before else '') +
-                    padded[at - left:at] + '[' + word[i] + ']' + padded[at + 1:at + 1 + right])
-    return keys
+def unit_names(aligned):
+    return sorted({letter + group for word, groups in aligned
+                   for letter, group in zip(word, groups)})
+
+
+def sequences(aligned, unit_of):
+    return [[unit_of[letter + group] for letter, group in zip(word, groups)]
+            for word, groups in aligned]
+
+
+def count(seqs):
+    """raw[k][n-gram]: how often each n-gram of k units was seen."""
+    raw = [None] + [collections.Counter() for _ in range(ORDER)]
+    for seq in seqs:
+        padded = [WORD_START] * (ORDER - 1) + seq + [WORD_END]
+        for i in range(ORDER - 1, len(padded)):
+            for k in range(1, ORDER + 1):
+                raw[k][tuple(padded[i - k + 1:i + 1])] += 1
+    return raw
+
+
+def kneser_ney(raw, units):
+    """The interpolated probability of every n-gram seen, and the weight of the lower
+    order in every history seen: the highest order on counts, the others on how many
+    units were seen before them."""
+    uses = [None] * ORDER + [raw[ORDER]]
+    for k in range(ORDER - 1, 0, -1):
+        uses[k] = collections.Counter(ngram[1:] for ngram in raw[k + 1])
+    prob, lower_weight = {}, {}
+    for k in range(1, ORDER + 1):
+        totals, kinds = collections.Counter(), collections.Counter()
+        for ngram, n in uses[k].items():
+            totals[ngram[:-1]] += n
+            kinds[ngram[:-1]] += 1
+        for ngram, n in uses[k].items():
+            history = ngram[:-1]
+            lower = prob[ngram[1:]] if k > 1 else 1.0 / units
+            prob[ngram] = ((n - DISCOUNT) + DISCOUNT * kinds[history] * lower) / totals[history]
+        for history, total in totals.items():
+            lower_weight[history] = DISCOUNT * kinds[history] / total
+    return prob, lower_weight
+
+
+def backed_off(ngram, prob, back_off, units):
+    factor = 1.0
+    while ngram not in prob:
+        if len(ngram) == 1:
+            return factor / units
+        factor *= back_off.get(ngram[:-1], 1.0)
+        ngram = ngram[1:]
+    return factor * prob[ngram]
+
+
+def prune(raw, prob, back_off, units):
+    """Drops the n-grams of order 3 and up whose count times log-probability gain over
+    backing off is under PRUNE_BELOW, from the highest order down (an n-gram another
+    one continues stays), and makes the back-off weights of each order again."""
+    for k in range(ORDER, 2, -1):
+        continued = {ngram[:-1] for ngram in prob if len(ngram) == k + 1}
+        for ngram in [ngram for ngram in prob if len(ngram) == k and ngram not in continued]:
+            lower = back_off.get(ngram[:-1], 1.0) * backed_off(ngram[1:], prob, back_off, units)
+            if raw[k][ngram] * (math.log(prob[ngram]) - math.log(lower)) < PRUNE_BELOW:
+                del prob[ngram]
+        kept, lower = collections.defaultdict(float), collections.defaultdict(float)
+        for ngram, p in prob.items():
+            if len(ngram) == k:
+                kept[ngram[:-1]] += p
+                lower[ngram[:-1]] += backed_off(ngram[1:], prob, back_off, units)
+        for history in [h for h in back_off if len(h) == k - 1]:
+            if history in kept:
+                back_off[history] = (1.0 - kept[history]) / (1.0 - lower[history])
+            else:
+                del back_off[history]
+
+
+def quantize(p):
+    return min(MISSING_COST, max(0, round(-math.log(p) * SCALE)))
+
+
+class Model:
+    def __init__(self, names, cost, back_off_cost):
+        self.names = names          # of units 2, 3, ...
+        self.cost = cost            # n-gram: cost of its last unit after the others
+        self.back_off_cost = back_off_cost
+        self.units_of = collections.defaultdict(list)
+        for unit, name in enumerate(names, 2):
+            self.units_of[name[0]].append((unit, name[1:]))
+
+    def unit_cost(self, history, unit):
+        ngram, total = history + (unit,), 0
+        while ngram not in self.cost:
+            if len(ngram) == 1:
+                return total + MISSING_COST
+            total += self.back_off_cost.get(ngram[:-1], 0)
+            ngram = ngram[1:]
+        return total + self.cost[ngram]
+
+    def spell(self, word):
+        beam = [(0, '', (WORD_START,) * (ORDER - 1))]
+        for letter in word:
+            if letter not in self.units_of:
+                continue
+            best = {}
+            for cost, codes, history in beam:
+                for unit, unit_codes in self.units_of[letter]:
+                    after = (cost + self.unit_cost(history, unit), codes + unit_codes,
+                             history[1:] + (unit,))
+                    if after[2] not in best or after[:2] < best[after[2]][:2]:
+                        best[after[2]] = after
+            beam = sorted(best.values())[:BEAM]
+        return min((cost + self.unit_cost(history, WORD_END), codes)
+                   for cost, codes, history in beam)[1]
 
 
 def learn(aligned):
-    counts = collections.defaultdict(collections.Counter)
-    for word, groups in aligned:
-        for i, group in enumerate(groups):
-            for key in contexts(word, i, groups[:i]):
-                counts[key][group] += 1
-    # The commonest group, the first in byte order among equals.
-    return prune({key: min(c.items(), key=lambda item: (-item[1], item[0]))[0]
-                  for key, c in counts.items()})
+    names = unit_names(aligned)
+    unit_of = {name: unit for unit, name in enumerate(names, 2)}
+    units = len(names) + 1
+    raw = count(sequences(aligned, unit_of))
+    prob, back_off = kneser_ney(raw, units)
+    prune(raw, prob, back_off, units)
+    return Model(names, {ngram: quantize(p) for ngram, p in prob.items()},
+                 {history: quantize(w) for history, w in back_off.items()})
 
 
-def split_key(key):
-    """(codes before, left letters, letter, right letters) of a key."""
-    before, bar, rest = key.rpartition('|')
-    left, rest = rest.split('[', 1)
-    letter, right = rest.split(']', 1)
-    return before.split('.') if bar else [], left, letter, right
+def digit(value):
+    return chr(ZERO_DIGIT + value)
 
 
-def refines(key):
-    """The key of the rule this one refines: one letter less of context, or None."""
-    before, left, letter, right = split_key(key)
-    level = LEVELS.index((len(left), len(right), len(before)))
-    if level == 0:
-        return None
-    l, r, b = LEVELS[level - 1]
-    codes = '.'.join(before[len(before) - b:]) + '|' if b else ''
-    return codes + left[len(left) - l:] + '[' + letter + ']' + right[:r]
+def unit_step(value):
+    if value < ONE_DIGIT_VALUES:
+        return digit(value)
+    return digit(ONE_DIGIT_VALUES + value // DIGITS) + digit(value % DIGITS)
 
 
-def spell_context(rules, key):
-    while key is not None:
-        if key in rules:
-            return rules[key]
-        key = refines(key)
-    return ''
-
-
-def prune(chosen):
-    """Drops every rule that gives what the rule it refines would give in its place."""
-    kept = {}
-    for key in sorted(chosen, key=lambda k: (len(k), k)):
-        refined = refines(key)
-        if refined is None or spell_context(kept, refined) != chosen[key]:
-            kept[key] = chosen[key]
-    return kept
-
-
-def spell(rules, word):
-    given = []
-    for i in range(len(word)):
-        given.append(spell_context(rules, contexts(word, i, given)[-1]))
-    return ''.join(given)
+def model_text(model):
+    nodes = set(model.cost)
+    for ngram in model.cost:
+        nodes.update(ngram[:k] for k in range(1, len(ngram)))
+    children = collections.defaultdict(list)
+    for node in nodes:
+        children[node[:-1]].append(node)
+    lines = ['%d %d' % (ORDER, MISSING_COST), ' '.join(model.names)]
+    for node in [()] + sorted(nodes, key=lambda n: (len(n), n)):
+        if len(node) == ORDER:
+            break
+        line, before = [digit(model.back_off_cost.get(node, 0))], 0
+        for child in sorted(children[node]):
+            line.append(unit_step(child[-1] - before) + digit(model.cost.get(child, 0)))
+            before = child[-1]
+        lines.append(''.join(line))
+    return 'R"rules(\n' + '\n'.join(lines) + '\n)rules"\n', len(nodes)
 
 
 def distance(a, b):
@@ -191,32 +289,45 @@ def distance(a, b):
     return row[len(b)]
 
 
-def report(rules, held, trained):
-    exact = sum(spell(rules, w) == c for w, c in held)
-    wrong = sum(distance(c, spell(rules, w)) for w, c in held)
-    codes = sum(len(c) for _, c in held)
-    return ('letter-to-sound rules: %d\n'
+def validation_split(trained):
+    kept, validation = [], []
+    for number, entry in enumerate(trained, 1):
+        (validation if number % VALIDATION_EVERY == 0 else kept).append(entry)
+    return kept, validation
+
+
+def report(model, ngrams, tested, trained, name='held-out'):
+    spelt = [(model.spell(w), c) for w, c in tested]
+    exact = sum(s == c for s, c in spelt)
+    wrong = sum(distance(c, s) for s, c in spelt)
+    codes = sum(len(c) for _, c in tested)
+    return ('letter-to-sound n-grams: %d\n'
             'trained on words: %d\n'
-            'held-out words: %d\n'
-            'held-out words spelt exactly: %d (%.1f %%)\n'
-            'held-out sound codes: %d\n'
-            'held-out sound codes wrong: %d (%.1f %%)\n'
-            % (len(rules), len(trained), len(held), exact, 100.0 * exact / len(held),
-               codes, wrong, 100.0 * wrong / codes))
+            '%s words: %d\n'
+            '%s words spelt exactly: %d (%.1f %%)\n'
+            '%s sound codes: %d\n'
+            '%s sound codes wrong: %d (%.1f %%)\n'
+            % (ngrams, len(trained), name, len(tested), name, exact,
+               100.0 * exact / len(tested), name, codes, name, wrong, 100.0 * wrong / codes))
 
 
 def main(argv):
-    words = argv[1] if len(argv) > 1 else 'data/compiler/Words.dat'
-    rules_path = argv[2] if len(argv) > 2 else 'data/letter_rules.txt'
-    report_path = argv[3] if len(argv) > 3 else 'data/letter_rules_report.txt'
+    validating = '--validation' in argv[1:]
+    paths = [arg for arg in argv[1:] if arg != '--validation']
+    words = paths[0] if len(paths) > 0 else 'data/compiler/Words.dat'
+    model_path = paths[1] if len(paths) > 1 else 'data/letter_rules.txt'
+    report_path = paths[2] if len(paths) > 2 else 'data/letter_rules_report.txt'
     trained, held = split(read_words(words))
-    rules = learn(aligned_words(trained))
-    with open(rules_path, 'w', encoding='ascii', newline='\n') as out:
-        out.write('R"rules(\n')
-        for key in sorted(rules):
-            out.write('%s %s\n' % (key, rules[key] or '-'))
-        out.write(')rules"\n')
-    text = report(rules, held, trained)
+    if validating:
+        trained, validation = validation_split(trained)
+        model = learn(aligned_words(trained))
+        sys.stdout.write(report(model, len(model.cost), validation, trained, 'validation'))
+        return
+    model = learn(aligned_words(trained))
+    text, nodes = model_text(model)
+    with open(model_path, 'w', encoding='ascii', newline='\n') as out:
+        out.write(text)
+    text = report(model, len(model.cost), held, trained)
     with open(report_path, 'w', encoding='ascii', newline='\n') as out:
         out.write(text)
     sys.stdout.write(text)

@@ -70,16 +70,16 @@ std::map<std::string, long> ReportedFigures() {
   return figures;
 }
 
-// The tool's figures are the program's: the same rules, read the same way. At most 10 % of
-// the held-out codes are wrong; of the words, 62.9 % are spelt exactly (the goal is 70 %),
-// and a change that brings that under 62 % fails here.
+// The tool's figures are the program's: the same model, searched the same way. At least
+// 70 % of the held-out words are spelt exactly, and at most 10 % of their codes are wrong.
 TEST(LetterRules, SpellTheHeldOutWordsAsTheToolReported) {
   const auto held = HeldOutWords();
+  const LetterRules rules;
   long exact = 0;
   long codes = 0;
   long wrong = 0;
   for (const auto& [word, listed] : held) {
-    const std::string spelt = SpellByRules(word);
+    const std::string spelt = rules.Spell(word);
     exact += spelt == listed;
     codes += static_cast<long>(listed.size());
     wrong += static_cast<long>(Distance(listed, spelt));
@@ -89,7 +89,7 @@ TEST(LetterRules, SpellTheHeldOutWordsAsTheToolReported) {
   EXPECT_EQ(exact, reported.at("held-out words spelt exactly"));
   EXPECT_EQ(codes, reported.at("held-out sound codes"));
   EXPECT_EQ(wrong, reported.at("held-out sound codes wrong"));
-  EXPECT_GE(exact * 100, 62L * static_cast<long>(held.size())) << exact << " of " << held.size();
+  EXPECT_GE(exact * 100, 70L * static_cast<long>(held.size())) << exact << " of " << held.size();
   EXPECT_LE(wrong * 100, 10L * codes) << wrong << " of " << codes;
 }
 
@@ -98,6 +98,22 @@ TEST(LetterRules, SpellOnlyLettersApostrophesAndHyphens) {
   EXPECT_EQ(SpellByRules("123 ,.!"), "");
   EXPECT_EQ(SpellByRules("CAT"), SpellByRules("C1A2T3"));
   EXPECT_FALSE(SpellByRules("CAT'S").empty());
+}
+
+// Words far from any the list holds still get codes, the program's one model the same as
+// any other: runs of one letter, hyphens and apostrophes alone, words far longer than the
+// model's history.
+TEST(LetterRules, SpellWordsUnlikeTheListsAlike) {
+  const LetterRules rules;
+  const std::vector<std::string> words{"QQQQQQQQ", "X", "'", "--", "ZZXQJ'-'K",
+                                       "ANTIDISESTABLISHMENTARIANISM", std::string(300, 'E')};
+  for (const std::string& word : words) {
+    const std::string codes = rules.Spell(word);
+    EXPECT_EQ(codes, SpellByRules(word)) << word;
+    if (word.find_first_not_of("'-") != std::string::npos) {
+      EXPECT_FALSE(codes.empty()) << word;
+    }
+  }
 }
 
 }  // namespace
