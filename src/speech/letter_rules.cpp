@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,7 +26,7 @@ constexpr std::string_view kModel(kModelText + 1, sizeof kModelText - 2);  // wi
 using Unit = std::uint16_t;
 constexpr Unit kWordStart = 0;
 constexpr Unit kWordEnd = 1;
-constexpr int kLongestHistory = 15;
+constexpr int kLongestHistory = 8;
 // The hypotheses kept after each letter.
 constexpr std::size_t kBeam = 10;
 
@@ -54,22 +53,33 @@ class JointModel {
 
  private:
   using History = std::array<Unit, kLongestHistory>;
+  using Suffixes = std::array<std::uint32_t, kLongestHistory + 1>;
   struct Hypothesis {
     int cost;
     std::string codes;
     History history;
-    bool operator<(const Hypothesis& other) const {
-      return std::tie(cost, codes, history) < std::tie(other.cost, other.codes, other.history);
-    }
+  };
+  // A hypothesis after the next letter: one of the beam's with one more unit.
+  struct Candidate {
+    int cost;
+    std::uint32_t parent;
+    Unit unit;
+    History history;
   };
 
   std::size_t ReadHeader(std::string_view text);
   void ReadNodes(std::string_view text, std::size_t at);
   std::uint32_t Child(std::uint32_t node, Unit unit) const;
-  // Of the history's latest units, 0, 1, ... left out: the nodes of what is left (0 when
-  // the model lacks it).
-  std::array<std::uint32_t, kLongestHistory + 1> Suffixes(const History& history) const;
-  int Cost(const std::array<std::uint32_t, kLongestHistory + 1>& suffixes, Unit unit) const;
+  // Of the history's earliest units, 0, 1, ... left out: the nodes of what is left (0 when
+  // the model lacks it), the last the empty history.
+  Suffixes SuffixesOf(const History& history) const;
+  // The costs of the letter's units (consecutive) after the history.
+  void UnitCosts(const Suffixes& suffixes, const std::vector<Unit>& units,
+                 std::vector<int>& costs) const;
+  int Cost(const Suffixes& suffixes, Unit unit) const;
+  // Less by cost, then by codes, then by history: the order the beam keeps.
+  bool Better(const std::vector<Hypothesis>& beam, const Candidate& a, const Candidate& b) const;
+  static void DropCostlierThanBeam(std::vector<Candidate>& candidates);
   std::vector<Hypothesis> Step(const std::vector<Hypothesis>& beam, char letter) const;
 
   int history_ = 0;  // units of history: the model's order less one
@@ -88,7 +98,9 @@ JointModel::JointModel(std::string_view text) { ReadNodes(text, ReadHeader(text)
 std::size_t JointModel::ReadHeader(std::string_view text) {
   const std::size_t first_end = text.find('\n');
   const std::string_view first = text.substr(0, first_end);
-  history_ = std::stoi(std::string(first)) - 1;
+  // A longer history than the search keeps would not spell as the tool does, which the
+  // tests see.
+  history_ = std::min(std::stoi(std::string(first)) - 1, kLongestHistory);
   missing_cost_ = std::stoi(std::string(first.substr(first.find(' ') + 1)));
   const std::size_t second_end = text.find('\n', first_end + 1);
   const std::string_view units = text.substr(first_end + 1, second_end - first_end - 1);
@@ -132,21 +144,20 @@ std::uint32_t JointModel::Child(std::uint32_t node, Unit unit) const {
   return found != end && *found == unit ? static_cast<std::uint32_t>(found - unit_.begin()) : 0;
 }
 
-std::array<std::uint32_t, kLongestHistory + 1> JointModel::Suffixes(const History& history) const {
-  std::array<std::uint32_t, kLongestHistory + 1> suffixes{};
+JointModel::Suffixes JointModel::SuffixesOf(const History& history) const {
+  Suffixes suffixes{};
   for (int skip = 0; skip < history_; ++skip) {
     std::uint32_t node = 0;
     for (int i = skip; i < history_ && (node = Child(node, history[static_cast<std::size_t>(i)])) != 0;)
       ++i;
     suffixes[static_cast<std::size_t>(skip)] = node;
   }
-  return suffixes;  // the last, the empty history, is node 0
+  return suffixes;
 }
 
-// The cost of the unit after the history: from the longest history the model holds it
+// The cost of a unit after the history: from the longest history the model holds it
 // after, plus the back-off costs of the longer ones.
-int JointModel::Cost(const std::array<std::uint32_t, kLongestHistory + 1>& suffixes,
-                     Unit unit) const {
+int JointModel::Cost(const Suffixes& suffixes, Unit unit) const {
   int cost = 0;
   for (int skip = 0; skip <= history_; ++skip) {
     const std::uint32_t node = suffixes[static_cast<std::size_t>(skip)];
@@ -157,24 +168,101 @@ int JointModel::Cost(const std::array<std::uint32_t, kLongestHistory + 1>& suffi
   return cost + missing_cost_;
 }
 
-std::vector<JointModel::Hypothesis> JointModel::Step(const std::vector<Hypothesis>& beam,
-                                                     char letter) const {
-  std::map<History, Hypothesis> best;  // of each history, the cheapest
-  for (const Hypothesis& hypothesis : beam) {
-    const auto suffixes = Suffixes(hypothesis.history);
-    for (Unit unit : units_[static_cast<unsigned char>(letter)]) {
-      Hypothesis next{hypothesis.cost + Cost(suffixes, unit), hypothesis.codes + codes_[unit], {}};
-      std::copy_n(hypothesis.history.begin() + 1, history_ - 1, next.history.begin());
-      next.history[static_cast<std::size_t>(history_ - 1)] = unit;
-      auto [at, added] = best.try_emplace(next.history, next);
-      if (!added && next < at->second) at->second = std::move(next);
+// As Cost for each unit, from the empty history up: each history's children among the
+// units are walked beside the units once.
+void JointModel::UnitCosts(const Suffixes& suffixes, const std::vector<Unit>& units,
+                           std::vector<int>& costs) const {
+  costs.assign(units.size(), missing_cost_);
+  for (int skip = history_; skip >= 0; --skip) {
+    const std::uint32_t node = suffixes[static_cast<std::size_t>(skip)];
+    if (node == 0 && skip < history_) continue;
+    const auto end = unit_.begin() + first_child_[node + 1];
+    auto child = std::lower_bound(unit_.begin() + first_child_[node], end, units.front());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      while (child != end && *child < units[i]) ++child;
+      if (child != end && *child == units[i]) {
+        costs[i] = cost_[static_cast<std::size_t>(child - unit_.begin())];
+      } else {
+        costs[i] += back_off_[node];
+      }
     }
   }
+}
+
+bool JointModel::Better(const std::vector<Hypothesis>& beam, const Candidate& a,
+                        const Candidate& b) const {
+  if (a.cost != b.cost) return a.cost < b.cost;
+  const std::string& a_codes = beam[a.parent].codes;
+  const std::string& b_codes = beam[b.parent].codes;
+  const std::string& a_more = codes_[a.unit];
+  const std::string& b_more = codes_[b.unit];
+  const std::size_t a_size = a_codes.size() + a_more.size();
+  const std::size_t b_size = b_codes.size() + b_more.size();
+  for (std::size_t i = 0; i < std::min(a_size, b_size); ++i) {
+    const char a_code = i < a_codes.size() ? a_codes[i] : a_more[i - a_codes.size()];
+    const char b_code = i < b_codes.size() ? b_codes[i] : b_more[i - b_codes.size()];
+    if (a_code != b_code) return static_cast<unsigned char>(a_code) < static_cast<unsigned char>(b_code);
+  }
+  if (a_size != b_size) return a_size < b_size;
+  return a.history < b.history;
+}
+
+// Drops the candidates that cost more than the cheapest kBeam of different histories,
+// which can never be among the beam.
+void JointModel::DropCostlierThanBeam(std::vector<Candidate>& candidates) {
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+  std::vector<const History*> histories;
+  for (const Candidate& candidate : candidates) {
+    if (std::none_of(histories.begin(), histories.end(),
+                     [&](const History* seen) { return *seen == candidate.history; }))
+      histories.push_back(&candidate.history);
+    if (histories.size() == kBeam) {
+      const int most = candidate.cost;
+      candidates.erase(std::upper_bound(candidates.begin(), candidates.end(), most,
+                                        [](int cost, const Candidate& c) { return cost < c.cost; }),
+                       candidates.end());
+      return;
+    }
+  }
+}
+
+std::vector<JointModel::Hypothesis> JointModel::Step(const std::vector<Hypothesis>& beam,
+                                                     char letter) const {
+  const std::vector<Unit>& units = units_[static_cast<unsigned char>(letter)];
+  std::vector<Candidate> candidates;
+  candidates.reserve(beam.size() * units.size());
+  std::vector<int> costs;
+  for (std::uint32_t parent = 0; parent < beam.size(); ++parent) {
+    const Hypothesis& from = beam[parent];
+    UnitCosts(SuffixesOf(from.history), units, costs);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      Candidate next{from.cost + costs[i], parent, units[i], {}};
+      std::copy_n(from.history.begin() + 1, history_ - 1, next.history.begin());
+      next.history[static_cast<std::size_t>(history_ - 1)] = units[i];
+      candidates.push_back(next);
+    }
+  }
+  DropCostlierThanBeam(candidates);
+  // Of each history only the best goes on, and of those the best kBeam.
+  const auto better = [&](const Candidate& a, const Candidate& b) { return Better(beam, a, b); };
+  std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+    return a.history != b.history ? a.history < b.history : better(a, b);
+  });
+  candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                               [](const Candidate& a, const Candidate& b) {
+                                 return a.history == b.history;
+                               }),
+                   candidates.end());
+  const std::size_t kept = std::min(kBeam, candidates.size());
+  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(kept),
+                    candidates.end(), better);
   std::vector<Hypothesis> next;
-  for (auto& [history, hypothesis] : best) next.push_back(std::move(hypothesis));
-  const std::size_t kept = std::min(kBeam, next.size());
-  std::partial_sort(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(kept), next.end());
-  next.resize(kept);
+  next.reserve(kept);
+  for (std::size_t i = 0; i < kept; ++i) {
+    const Candidate& c = candidates[i];
+    next.push_back({c.cost, beam[c.parent].codes + codes_[c.unit], c.history});
+  }
   return next;
 }
 
@@ -185,7 +273,7 @@ std::string JointModel::Spell(std::string_view letters) const {
     if (units_[static_cast<unsigned char>(letter)].empty()) continue;
     beam = Step(beam, letter);
   }
-  for (Hypothesis& hypothesis : beam) hypothesis.cost += Cost(Suffixes(hypothesis.history), kWordEnd);
+  for (Hypothesis& hypothesis : beam) hypothesis.cost += Cost(SuffixesOf(hypothesis.history), kWordEnd);
   return std::min_element(beam.begin(), beam.end(),
                           [](const Hypothesis& a, const Hypothesis& b) {
                             return std::tie(a.cost, a.codes) < std::tie(b.cost, b.codes);
