@@ -31,6 +31,11 @@ void Pc::ServeAudio() {
   }
 }
 
+void Pc::StopSound() {
+  card_.Halt();
+  output_->Stop();
+}
+
 std::uint8_t Pc::Read(std::uint16_t port) {
   if (auto value = firstDma_.In(port)) return *value;
   if (auto value = secondDma_.In(port)) return *value;

@@ -40,8 +40,8 @@ class Pc : public PortIo {
   // wait does when it is readable: the card plays on, or the output plays silence.
   int audioReadyFd() const { return output_->readyFd(); }
   void ServeAudio();
-  // The sound stops at once (a break).
-  void StopSound() { output_->Stop(); }
+  // The sound stops at once (a break): the card's block is left unfinished.
+  void StopSound();
   // Where the sound played so far ends, and how far it has been heard, on one scale: a
   // sound begun once FramesPlayed was P is heard once SoundHeard reaches P.
   std::uint64_t SoundPlayed() const { return output_->FramesPlayed(); }

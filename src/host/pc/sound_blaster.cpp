@@ -137,6 +137,11 @@ bool SoundBlaster::playing() const {
   return dsp_.remaining != 0 && !dma_.masked(setting_.dmaChannel);
 }
 
+void SoundBlaster::Halt() {
+  dsp_.remaining = 0;
+  pendingLeft_.reset();
+}
+
 bool SoundBlaster::waitingForRoom() { return playing() && BytesToTake() == 0; }
 
 void SoundBlaster::Run() {

@@ -34,6 +34,9 @@ class SoundBlaster {
   void Run();
   // True while a block is being played.
   bool playing() const;
+  // The block being played ends where it is, the rest of it never played (a break): an
+  // output whose listener goes on asking for sound would otherwise get it.
+  void Halt();
   // True while a block is being played and the output has no room for more of it.
   bool waitingForRoom();
 

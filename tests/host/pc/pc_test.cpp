@@ -308,6 +308,27 @@ TEST_F(PcTest, ResetStopsARunningTransfer) {
   EXPECT_EQ(heard.waits, 1);
 }
 
+// After a break the output goes on asking for sound; the card gives it no more of the block.
+TEST_F(PcTest, ABreakLeavesTheBlockUnplayed) {
+  auto output = std::make_unique<PacedOutput>(10);
+  PacedOutput& heard = *output;
+  MakeMachine(std::move(output));
+  Reset();
+  Dsp({0xD1, 0x40, 177});
+  pc->WriteMemory(kBuffer, std::vector<std::uint8_t>(100, 0xE0));
+  ProgramDma(1, 99);
+  Dsp({0x14, 99, 0});
+  pc->In(0x08);
+  const std::size_t played = heard.samples.size();
+  ASSERT_GT(played, 0u);
+  pc->StopSound();
+  for (int i = 0; i < 3; ++i) {
+    heard.Advance();
+    pc->ServeAudio();
+  }
+  EXPECT_EQ(heard.samples.size(), played);
+}
+
 TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
   struct Case {
     const char* blaster;
@@ -369,12 +390,12 @@ class DevicePcTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::remove(played);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
+      setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
     pc = MakePc({AudioMode::kDevice, "", "A240 D3",
                  [this](SoundOutput::Clock::time_point) { WaitOnce(1000); }, {}});
     unsetenv("SDL_AUDIODRIVER");
-    ASSERT_GE(pc->audioReadyFd(), 0);
+      ASSERT_GE(pc->audioReadyFd(), 0);
   }
 
   void WaitOnce(int milliseconds) {
