@@ -1,7 +1,5 @@
 #include "host/pc/sdl_audio_output.h"
 
-#include "host/pc/make_pc.h"
-
 #include <alsa/asoundlib.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -37,9 +35,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Notifier notify, std::strin
   std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput);
   output->notify_ = std::move(notify);
   output->shared_->readyFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  int status = 0;
-  output->converter_ = src_new(SRC_SINC_FASTEST, kChannels, &status);
-  if (output->shared_->readyFd < 0 || output->converter_ == nullptr) {
+  if (output->shared_->readyFd < 0 || !output->converter_.ok()) {
     error = "no sample rate converter";
     return nullptr;
   }
@@ -57,7 +53,6 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (shared_->readyFd >= 0) close(shared_->readyFd);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  if (converter_ != nullptr) src_delete(converter_);
 }
 
 bool SdlAudioOutput::OpenDevice(std::string& error) {
@@ -76,6 +71,7 @@ bool SdlAudioOutput::OpenDevice(std::string& error) {
     return false;
   }
   deviceRate_ = have.freq;
+  converter_.SetOutputRate(deviceRate_);
   periodFrames_ = have.samples;
   leadFrames_ = 2 * periodFrames_;
   lastSound_ = Clock::now();
@@ -95,7 +91,7 @@ void SdlAudioOutput::CloseDevice() {
   device_ = 0;
   soundQueued_ = false;
   shared_->DropQueued();
-  if (converter_ != nullptr) src_reset(converter_);
+  converter_.Reset();
 }
 
 void SdlAudioOutput::Callback(void* userdata, Uint8* stream, int length) {
@@ -208,7 +204,7 @@ void SdlAudioOutput::DropQueue() {
     std::lock_guard lock(shared_->mutex);
     shared_->DropQueued();
   }
-  src_reset(converter_);
+  converter_.Reset();
 }
 
 // The queue is dropped; so is the device, with what it holds, when it can be closed now.
@@ -228,35 +224,19 @@ void SdlAudioOutput::PlayQuiet() {
     return;
   }
   const std::size_t free = FreeFrames();
-  if (free < periodFrames_ / 2 || cardRate_ == 0) return;
+  const double cardRate = converter_.inputRate();
+  if (free < periodFrames_ / 2 || cardRate == 0) return;
   const auto frames = static_cast<std::size_t>(
-      std::ceil(static_cast<double>(free) * cardRate_ / deviceRate_));
+      std::ceil(static_cast<double>(free) * cardRate / deviceRate_));
   const std::vector<float> silence(frames * kChannels, 0.0f);
-  Convert(silence, cardRate_);
+  Convert(silence, cardRate);
 }
 
 void SdlAudioOutput::Convert(std::span<const float> stereo, double frameRate) {
-  cardRate_ = frameRate;
-  const double ratio = deviceRate_ / frameRate;
-  SRC_DATA data{};
-  data.data_in = stereo.data();
-  data.input_frames = static_cast<long>(stereo.size() / kChannels);
-  data.src_ratio = ratio;
-  converted_.clear();
-  std::vector<float> out(static_cast<std::size_t>(data.input_frames * ratio + 64) * kChannels);
-  while (data.input_frames > 0) {
-    data.data_out = out.data();
-    data.output_frames = static_cast<long>(out.size() / kChannels);
-    if (src_process(converter_, &data) != 0) break;
-    converted_.insert(converted_.end(), out.begin(),
-                      out.begin() + data.output_frames_gen * kChannels);
-    data.data_in += data.input_frames_used * kChannels;
-    data.input_frames -= data.input_frames_used;
-    if (data.input_frames_used == 0 && data.output_frames_gen == 0) break;
-  }
+  const std::vector<float>& converted = converter_.Convert(stereo, frameRate);
   std::lock_guard lock(shared_->mutex);
-  shared_->queue.insert(shared_->queue.end(), converted_.begin(), converted_.end());
-  shared_->queuedSamples += converted_.size();
+  shared_->queue.insert(shared_->queue.end(), converted.begin(), converted.end());
+  shared_->queuedSamples += converted.size();
 }
 
 std::uint64_t SdlAudioOutput::FramesPlayed() const {
@@ -277,19 +257,13 @@ void SdlAudioOutput::Drain() {
   const auto sinceSound = Clock::now() - lastSound_;
   if (sinceSound > Frames(leadFrames_ + 3 * periodFrames_)) return;  // heard already
   const std::vector<float> silence(kFlushFrames * kChannels, 0.0f);
-  Convert(silence, cardRate_);
+  Convert(silence, converter_.inputRate());
   std::unique_lock lock(shared_->mutex);
   const auto limit = Clock::now() + Frames(shared_->queue.size() / kChannels +
                                            3 * periodFrames_) + kStallTimeout;
   shared_->played.wait_until(lock, limit, [&] { return shared_->queue.empty(); });
   const std::uint64_t seen = shared_->callbacks;
   shared_->played.wait_until(lock, limit, [&] { return shared_->callbacks >= seen + 2; });
-}
-
-std::unique_ptr<SoundOutput> OpenAudioOutput(const PcOptions&,
-                                             const std::function<void(const std::string&)>& notify,
-                                             std::string& error) {
-  return SdlAudioOutput::Open(notify, error);
 }
 
 }  // namespace votri

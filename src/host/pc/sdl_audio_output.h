@@ -18,7 +18,6 @@
 // start-up, while the program gets ready, it is closed only while it is taking sound, and
 // at the end a device that is not taking is left to the end of the process.
 #include <SDL.h>
-#include <samplerate.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pc/rate_converter.h"
 #include "host/pc/sound_output.h"
 
 namespace votri {
@@ -100,9 +100,7 @@ class SdlAudioOutput : public SoundOutput {
   int deviceRate_ = 0;
   std::size_t periodFrames_ = 0;
   std::size_t leadFrames_ = 0;
-  SRC_STATE* converter_ = nullptr;
-  double cardRate_ = 0;  // 0 until the card has played
-  std::vector<float> converted_;
+  RateConverter converter_{0};
   Clock::time_point lastSound_;  // when the card last played, or the device was opened
   bool soundQueued_ = false;     // the card has played since the device was opened
   bool stalled_ = false;
