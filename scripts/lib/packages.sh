@@ -2,8 +2,8 @@
 # Sourced by scripts/run and scripts/setup.
 
 # What building and running the program needs, and nothing more.
-run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libasound2-dev libsamplerate0-dev
-              libncurses-dev)
+run_packages=(cmake g++ make pkg-config libpulse-dev libsdl2-dev libx11-dev libasound2-dev
+              libsamplerate0-dev libncurses-dev)
 
 # What the tests, the benchmarks, the fuzz targets, the package and the voice bank's check
 # add. hyperfine and GNU time measure the benchmarks; tmux runs the terminal console's tests;

@@ -215,6 +215,25 @@ class LiveSpeech(unittest.TestCase):
         levels, rate = captured_levels(self.capture)
         self.assertLess(len(levels) / rate, 1.0)
 
+    # The program's voice is a stream of its own on the server, and a break cuts it at once:
+    # the server drops what it holds and the card leaves its block, while the stream stays
+    # open for the next phrase (what it held would play on for tens of milliseconds).
+    def test_a_break_cuts_the_servers_stream_at_once(self):
+        program = self.start()
+        enter = program.type(b"HELLO\n")
+        self.wait_heard(enter)
+        time.sleep(0.3)
+        program.process.send_signal(signal.SIGINT)
+        broke = time.monotonic()
+        program.shown(BREAK)
+        time.sleep(0.3)
+        inputs = private_pulse.pactl(self.pulse, "list", "sink-inputs")
+        self.assertIn('media.name = "voice"', inputs)
+        self.assertIn(f'application.process.id = "{program.process.pid}"', inputs)
+        self.assertLess(self.recorder.sound_times(enter)[-1], broke + 0.012)
+        program.type(b"k")
+        self.assertEqual(program.end_input(), 130)
+
     # Each caption word comes with its sound: the first as the phrase begins to be heard,
     # the last well after it, the line's end once the phrase has been heard.
     def test_captions_come_as_the_words_are_heard(self):

@@ -7,6 +7,7 @@ sink's monitor recorded with parec.
 Skips (exit 77) when pulseaudio or parec is missing.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -92,6 +93,23 @@ class SayLive(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.recorder.sound_times(broke + 0.1), [])
 
+    # The voice reaches the server through a stream of its own, not through SDL's, with a
+    # buffer of tens of milliseconds rather than the server's default of seconds; a break
+    # ends it at once.
+    def test_the_voice_is_a_stream_of_its_own_with_a_small_buffer(self):
+        process = self.say("one two three four five six seven eight nine ten " * 3)
+        self.heard_after(time.monotonic())
+        inputs = private_pulse.pactl(self.pulse, "list", "sink-inputs")
+        self.assertEqual(inputs.count("Sink Input #"), 1, inputs)
+        self.assertIn('media.name = "voice"', inputs)
+        self.assertIn(f'application.process.id = "{process.pid}"', inputs)
+        self.assertIn("float32le 2ch 48000Hz", inputs)
+        latency = re.search(r"Buffer Latency: (\d+) usec", inputs)
+        self.assertLess(int(latency.group(1)), 50_000, inputs)
+        process.send_signal(signal.SIGINT)
+        self.assertEqual(process.wait(5), 130)
+        self.assertEqual(private_pulse.pactl(self.pulse, "list", "short", "sink-inputs"), "")
+
     # --play with -o: heard, and written whole.
     def test_play_writes_the_file_and_is_heard(self):
         out = os.path.join(self.folder, "out.wav")
@@ -102,6 +120,25 @@ class SayLive(unittest.TestCase):
         with wave.open(out) as written:
             self.assertEqual(written.getsampwidth(), 1)
             self.assertGreater(written.getnframes() / written.getframerate(), 0.4)
+
+
+# Where no PulseAudio server answers, the voice goes to SDL's audio device as before: here
+# SDL's disk driver, which writes what it plays to a file.
+class SayWithoutServer(unittest.TestCase):
+    def test_the_voice_goes_through_sdl(self):
+        folder = tempfile.mkdtemp(prefix="votri-say-sdl-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(VOICE_BANK, os.path.join(folder, "C", "compiler"))
+        played = os.path.join(folder, "played.raw")
+        env = dict(os.environ, PULSE_SERVER=f"unix:{os.path.join(folder, 'none')}",
+                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=played)
+        result = subprocess.run([BINARY, "say", "--drive-c", os.path.join(folder, "C"),
+                                 "hello there"], env=env, capture_output=True, timeout=30)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertNotIn(b"no audio device", result.stderr)
+        with open(played, "rb") as f:
+            samples = memoryview(f.read()).cast("f")
+        self.assertGreater(max(abs(v) for v in samples), 0.1)
 
 
 def main():

@@ -364,7 +364,11 @@ TEST(PcPacingTest, UnchangingReadsArePacedUntilAWrite) {
   EXPECT_EQ(pauses, 10);
 }
 
+// SDL's output alone: no PulseAudio server answers at that address.
+void NoPulseServer() { setenv("PULSE_SERVER", "unix:/nonexistent/votri-test/native", 1); }
+
 TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
+  NoPulseServer();
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::vector<std::string> told;
   ::testing::internal::CaptureStderr();
@@ -375,6 +379,7 @@ TEST(MakePcTest, WithoutAnAudioDeviceSaysSoOnceAndGoesOnSilently) {
   MakePc({AudioMode::kAuto, "", "A220 D1", {}, {}});
   const std::string onStderr = ::testing::internal::GetCapturedStderr();
   unsetenv("SDL_AUDIODRIVER");
+  unsetenv("PULSE_SERVER");
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].starts_with("no audio device (")) << told[0];
   EXPECT_TRUE(told[0].ends_with("); going on without sound")) << told[0];
@@ -390,12 +395,14 @@ class DevicePcTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::remove(played);
-      setenv("SDL_AUDIODRIVER", "disk", 1);
+    NoPulseServer();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
     pc = MakePc({AudioMode::kDevice, "", "A240 D3",
                  [this](SoundOutput::Clock::time_point) { WaitOnce(1000); }, {}});
     unsetenv("SDL_AUDIODRIVER");
-      ASSERT_GE(pc->audioReadyFd(), 0);
+    unsetenv("PULSE_SERVER");
+    ASSERT_GE(pc->audioReadyFd(), 0);
   }
 
   void WaitOnce(int milliseconds) {
