@@ -87,7 +87,8 @@ TEST_F(Package, HoldsItsFilesAndTheLibrariesItNeeds) {
   EXPECT_NE(fields.out.find("Package: votri\n"), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Version: " + ProgramVersion() + "\n"), std::string::npos)
       << fields.out;
-  for (const char* library : {"libsdl2-2.0-0", "libasound2", "libncursesw6", "libstdc++6"})
+  for (const char* library :
+       {"libpulse0", "libsdl2-2.0-0", "libasound2", "libncursesw6", "libstdc++6"})
     EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
   // The changelog's newest entry is this version.
   const auto changelog =
