@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
 
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "host/dos/dos_clock.h"
 #include "host/dos/drive.h"
 #include "support/temp_drive.h"
 
@@ -51,6 +57,32 @@ TEST(DriveClockTest, TheLinuxClockGivesSecondsSinceMidnight) {
   EXPECT_LT(seconds, 86401.0);
   double ticks = seconds / (65536.0 / 1193182.0);
   EXPECT_NEAR(ticks, std::round(ticks), 1e-6);
+}
+
+// The clock keeps the local time of a second for the readings within it, and takes the
+// next second's when it comes: each reading is the wall clock's at that moment.
+TEST(DriveClockTest, TheLocalClockFollowsTheWallClockAcrossSeconds) {
+  auto wallClock = [] {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
+  };
+  LocalMidnightClock clock;
+  const auto started = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  bool secondPassed = false;
+  for (int reading = 0; reading < 300 && !secondPassed; ++reading) {
+    secondPassed =
+        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) > started;
+    const double before = wallClock();
+    const double read = clock();
+    const double after = wallClock();
+    if (after < before) continue;  // midnight came between them
+    EXPECT_GE(read, before) << reading;
+    EXPECT_LE(read, after) << reading;
+    std::this_thread::sleep_for(std::chrono::milliseconds(7));
+  }
 }
 
 }  // namespace

@@ -3,16 +3,19 @@
 #include <sys/time.h>
 
 #include <cmath>
-#include <ctime>
 
 namespace votri {
 
-double SecondsSinceLocalMidnight() {
+double LocalMidnightClock::operator()() {
   timeval now{};
   gettimeofday(&now, nullptr);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_usec / 1e6;
+  if (now.tv_sec != second_) {
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    second_ = now.tv_sec;
+    secondsAtSecond_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  }
+  return secondsAtSecond_ + now.tv_usec / 1e6;
 }
 
 double QuantiseToClockTick(double seconds) {

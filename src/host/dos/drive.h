@@ -22,7 +22,7 @@ namespace votri {
 struct DriveSeams {
   EnvironmentLookup environment = LinuxEnvironment;
   std::shared_ptr<SystemCalls> calls = std::make_shared<SystemCalls>();
-  std::function<double()> clock = SecondsSinceLocalMidnight;  // seconds since midnight
+  std::function<double()> clock = LocalMidnightClock();  // seconds since midnight
 };
 
 class Drive : public Dos {
