@@ -144,11 +144,11 @@ class SayHost {
                    : std::async(kLoadPolicy, [this, words = WordsNeeded(options.text)] {
                        return LoadWords(drive_, words);
                      })),
-        pc_(MakePc({AudioFor(options), output ? output->capturePath().string() : "",
+        pc_(MakePc({AudioFor(options), "",
                     drive_.Environment("BLASTER"),
                     [this](SoundOutput::Clock::time_point limit) { wait_.Wait(limit); },
                     [this](const std::string& text) { backend_.Notify(text); },
-                    /*captureReadWhenWhole=*/true})) {
+                    output ? output->capture() : nullptr})) {
     backend_.Attach(screen_);
     backend_.SetSoundStop([this] { pc_->StopSound(); });
     wait_.SetPresenter([this] { screen_.Present(); });

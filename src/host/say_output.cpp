@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -21,7 +20,6 @@
 namespace votri {
 namespace {
 
-constexpr std::size_t kHeaderBytes = 44;
 constexpr std::size_t kChannelsAt = 22;
 constexpr std::size_t kRateAt = 24;
 
@@ -60,23 +58,11 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
   return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
 
-std::uint32_t LittleEndianAt(const std::string& bytes, std::size_t at, int size) {
+std::uint32_t LittleEndianAt(std::string_view bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i)
     value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
-}
-
-// The whole file in one read (the capture of a long text is megabytes); empty when it
-// cannot be read, which the caller finds incomplete.
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
 }
 
 }  // namespace
@@ -84,7 +70,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 SayOutput::SayOutput(std::string target, std::optional<int> rate)
     : target_(std::move(target)), rate_(rate) {
   // The file is made first, so that one that cannot be written is told before a word is
-  // said; the capture goes where a temporary file goes, and its failures are its own.
+  // said.
   if (target_ != kStandardOutput && IsNoRegularFile(target_)) {
     into_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (into_ < 0) Fail(std::strerror(errno));
@@ -92,18 +78,11 @@ SayOutput::SayOutput(std::string target, std::optional<int> rate)
     written_ = MakeFileIn(FolderOf(target_));
     if (written_.empty()) Fail(std::strerror(errno));
   }
-  capture_ = MakeFileIn(std::filesystem::temp_directory_path());
-  if (capture_.empty()) {
-    throw SayOutputError("cannot make the sound capture in " +
-                         std::filesystem::temp_directory_path().string() + ": " +
-                         std::strerror(errno));
-  }
 }
 
 SayOutput::~SayOutput() {
   if (into_ >= 0) close(into_);
   std::error_code ignored;
-  std::filesystem::remove(capture_, ignored);
   if (!written_.empty()) std::filesystem::remove(written_, ignored);
 }
 
@@ -113,33 +92,42 @@ void SayOutput::Fail(const std::string& why) const {
 }
 
 void SayOutput::Commit() {
-  std::string capture = ReadAll(capture_);
-  if (capture.size() < kHeaderBytes || LittleEndianAt(capture, 4, 4) + 8 != capture.size())
-    throw SayOutputError("the sound capture " + capture_.string() + " is incomplete");
-  const std::string bytes = rate_ ? ResampledWave(capture) : std::move(capture);
+  capture_->Finish();
+  std::string resampled;
+  Pieces pieces = capture_->Pieces();
+  if (rate_) {
+    resampled = ResampledWave();
+    pieces = {resampled};
+  }
   if (target_ == kStandardOutput) {
-    WriteInto(STDOUT_FILENO, bytes);
+    WriteInto(STDOUT_FILENO, pieces);
   } else if (into_ >= 0) {
-    WriteInto(into_, bytes);
+    WriteInto(into_, pieces);
   } else {
-    WriteBeside(bytes);
+    WriteBeside(pieces);
   }
 }
 
 // The capture's 8-bit samples at the card's rate, as 16-bit samples at the wanted rate.
-std::string SayOutput::ResampledWave(const std::string& capture) const {
-  const int channels = static_cast<int>(LittleEndianAt(capture, kChannelsAt, 2));
-  const double cardRate = LittleEndianAt(capture, kRateAt, 4);
-  const std::size_t samples = capture.size() - kHeaderBytes;
-  std::vector<float> in(samples);
-  for (std::size_t i = 0; i < samples; ++i)
-    in[i] = (static_cast<unsigned char>(capture[kHeaderBytes + i]) - 128) / 128.0f;
+std::string SayOutput::ResampledWave() const {
+  const std::string_view header = capture_->header();
+  const int channels = static_cast<int>(LittleEndianAt(header, kChannelsAt, 2));
+  const double cardRate = LittleEndianAt(header, kRateAt, 4);
+  std::vector<float> in;
+  in.reserve(capture_->dataBytes());
+  const Pieces pieces = capture_->Pieces();
+  for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece) {
+    // The data without the byte that pads it to an even length.
+    for (char byte : piece->substr(0, capture_->dataBytes() - in.size()))
+      in.push_back((static_cast<unsigned char>(byte) - 128) / 128.0f);
+  }
   std::string error;
   const auto pcm = ResampleTo16Bit(in, channels, *rate_ / cardRate, error);
   if (!pcm) Fail(error);
   const std::size_t produced = pcm->size();
   std::string wave = WaveFileHeader(static_cast<std::uint32_t>(*rate_), channels, 16,
                                     static_cast<std::uint32_t>(produced * 2));
+  wave.reserve(wave.size() + 2 * produced);
   for (short sample : *pcm) {
     const auto value = static_cast<std::uint16_t>(sample);
     wave += static_cast<char>(value & 0xFF);
@@ -148,16 +136,20 @@ std::string SayOutput::ResampledWave(const std::string& capture) const {
   return wave;
 }
 
-void SayOutput::WriteInto(int fd, const std::string& bytes) const {
-  if (!fdio::WriteAll(fd, bytes)) Fail(std::strerror(errno));
+void SayOutput::WriteInto(int fd, const Pieces& pieces) const {
+  for (std::string_view piece : pieces)
+    if (!fdio::WriteAll(fd, piece)) Fail(std::strerror(errno));
 }
 
-void SayOutput::WriteBeside(const std::string& bytes) {
-  errno = 0;
-  std::ofstream out(written_, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) Fail(std::strerror(errno == 0 ? EIO : errno));
+void SayOutput::WriteBeside(const Pieces& pieces) {
+  const int fd = open(written_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) Fail(std::strerror(errno));
+  int error = 0;
+  for (std::string_view piece : pieces) {
+    if (error == 0 && !fdio::WriteAll(fd, piece)) error = errno == 0 ? EIO : errno;
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) Fail(std::strerror(error));
   if (std::rename(written_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
   written_.clear();
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +155,22 @@ TEST_F(SayEndToEnd, RateWritesSixteenBitsResampled) {
   EXPECT_EQ(field(sixteen, 40, 4), sixteen.size() - 44);
   const double frames = (eight.size() - 44) * 44100.0 / field(eight, 24, 4);
   EXPECT_NEAR((sixteen.size() - 44) / 2.0, frames, 2.0);
+}
+
+// The byte that pads an odd number of samples to an even length is no sample: the 16-bit
+// file ends in the silence that the sound ends in, with no click of a full-scale sample.
+TEST_F(SayEndToEnd, RateResamplesTheSamplesWithoutThePadByte) {
+  ASSERT_EQ(Say({"-o", out().string(), "pizza"}).status, 0);
+  const std::string eight = testing::CaptureData(out());
+  ASSERT_EQ(eight.size() % 2, 1u) << "the phrase no longer plays an odd number of samples";
+  ASSERT_EQ(eight.substr(eight.size() - 8), std::string(8, '\x80'));
+  ASSERT_EQ(Say({"-o", out().string(), "--rate=44100", "pizza"}).status, 0);
+  const std::string sixteen = testing::FileBytes(out());
+  for (std::size_t at = sixteen.size() - 2 * 16; at < sixteen.size(); at += 2) {
+    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(sixteen[at]) |
+                                                  static_cast<unsigned char>(sixteen[at + 1]) << 8);
+    EXPECT_LE(std::abs(sample), 64) << "at byte " << at;
+  }
 }
 
 // One line naming the file and why, status 1, and nothing left behind: neither under the

@@ -14,19 +14,13 @@ std::unique_ptr<SoundOutput> MakeOutput(const PcOptions& options,
   return std::make_unique<SilentOutput>();
 }
 
-// The bytes a capture read only when whole gathers before each write.
-constexpr std::size_t kCaptureBlock = 64 * 1024;
-
 void NotifyOnStderr(const std::string& text) { std::cerr << "votri: " << text << "\n"; }
 
 }  // namespace
 
 std::unique_ptr<Pc> MakePc(const PcOptions& options) {
-  std::unique_ptr<WaveCapture> capture;
-  if (!options.captureFile.empty()) {
-    capture = std::make_unique<WaveCapture>(options.captureFile, kWaveDataLimit,
-                                            options.captureReadWhenWhole ? kCaptureBlock : 0);
-  }
+  std::shared_ptr<SoundCapture> capture = options.capture;
+  if (!options.captureFile.empty()) capture = std::make_shared<WaveCapture>(options.captureFile);
   return std::make_unique<Pc>(CardSettingFromBlaster(options.blaster),
                               MakeOutput(options, options.notify ? options.notify
                                                                  : NotifyOnStderr),

@@ -22,9 +22,8 @@ struct PcOptions {
   // Tells the user what the PC's host notices while it runs (no audio device, the device
   // stopped), one line without the program's name; without it the line goes to stderr.
   std::function<void(const std::string&)> notify;
-  // The capture file is read only once the PC is done with it: its samples are written in
-  // large blocks rather than as the card plays them.
-  bool captureReadWhenWhole = false;
+  // A capture of the caller's own instead of a file, read once the PC is done with it.
+  std::shared_ptr<SoundCapture> capture = nullptr;
 };
 
 // The system's audio output, or nullptr with the reason in error when there is none: the

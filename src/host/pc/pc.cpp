@@ -3,7 +3,7 @@
 namespace votri {
 
 Pc::Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-       std::unique_ptr<WaveCapture> capture,
+       std::shared_ptr<SoundCapture> capture,
        std::function<void(SoundOutput::Clock::time_point)> wait, PortPacing pacing)
     : output_(std::move(output)),
       capture_(std::move(capture)),

@@ -1,7 +1,7 @@
 #pragma once
 // The emulated PC behind the sound code: the port bus with the two DMA controllers and
 // their page registers, 1 MiB of memory and the sound card, whose sound goes to an audio
-// output and, optionally, to a capture file.
+// output and, optionally, to a capture (a file, or memory).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ class Pc : public PortIo {
  public:
   // The pacing sleeps as the bus would unless another is given.
   Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
-     std::unique_ptr<WaveCapture> capture,
+     std::shared_ptr<SoundCapture> capture,
      std::function<void(SoundOutput::Clock::time_point)> wait = {},
      PortPacing pacing = PortPacing());
   ~Pc() override;
@@ -59,7 +59,7 @@ class Pc : public PortIo {
   DmaController firstDma_{memory_, kFirstDmaPorts};
   DmaController secondDma_{memory_, kSecondDmaPorts};
   std::unique_ptr<SoundOutput> output_;
-  std::unique_ptr<WaveCapture> capture_;
+  std::shared_ptr<SoundCapture> capture_;
   std::function<void(SoundOutput::Clock::time_point)> wait_;
   SoundBlaster card_;
   PortPacing pacing_;

@@ -64,4 +64,12 @@ class DmaListener {
                          int channels) = 0;
 };
 
+// A listener that keeps what the card took, completed when the PC is done with it.
+class SoundCapture : public DmaListener {
+ public:
+  // Completes the capture; samples after this are not kept. False when it could not be
+  // kept whole, which one line on stderr has said (by this call; later calls return true).
+  virtual bool Finish() = 0;
+};
+
 }  // namespace votri

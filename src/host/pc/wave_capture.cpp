@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,13 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// The header of a capture of 8-bit samples in the format of its first samples, or, when
+// the card never played anything, in the idle format.
+std::string CaptureHeader(std::uint32_t sampleRate, int channels, std::uint32_t dataBytes) {
+  if (channels == 0) return WaveFileHeader(kIdleRate, 1, 8, dataBytes);
+  return WaveFileHeader(sampleRate, channels, 8, dataBytes);
+}
 
 // Opens without waiting (a FIFO nobody reads) and keeps only a regular file, emptied.
 int OpenRegular(const std::string& path) {
@@ -149,10 +157,45 @@ std::string WaveFileHeader(std::uint32_t rate, int channels, int bitsPerSample,
 }
 
 void WaveCapture::WriteHeader() {
-  const int channels = channels_ == 0 ? 1 : channels_;
-  const std::uint32_t rate = channels_ == 0 ? kIdleRate : sampleRate_;
-  const std::string header = WaveFileHeader(rate, channels, 8, dataBytes_);
+  const std::string header = CaptureHeader(sampleRate_, channels_, dataBytes_);
   WriteAll(header.data(), header.size(), 0);
+}
+
+WaveInMemory::WaveInMemory(std::uint32_t dataLimit) : dataLimit_(dataLimit) {}
+
+void WaveInMemory::OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
+                             int channels) {
+  if (finished_ || dataBytes_ == dataLimit_) return;
+  if (bytes.size() >= dataLimit_ - dataBytes_) {
+    bytes = bytes.first(dataLimit_ - dataBytes_);
+    std::cerr << "votri: the sound is as long as a WAVE file can be; later sound is not kept\n";
+  }
+  if (channels_ == 0) {
+    sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
+    channels_ = channels;
+  }
+  dataBytes_ += static_cast<std::uint32_t>(bytes.size());
+  while (!bytes.empty()) {
+    if (data_.empty() || data_.back().size() == kPieceBytes) data_.emplace_back().reserve(kPieceBytes);
+    std::string& piece = data_.back();
+    const std::size_t taken = std::min(bytes.size(), kPieceBytes - piece.size());
+    piece.append(reinterpret_cast<const char*>(bytes.data()), taken);
+    bytes = bytes.subspan(taken);
+  }
+}
+
+bool WaveInMemory::Finish() {
+  if (finished_) return true;
+  finished_ = true;
+  if (dataBytes_ % 2 != 0) data_.emplace_back(1, '\0');  // chunks are padded to an even length
+  header_ = CaptureHeader(sampleRate_, channels_, dataBytes_);
+  return true;
+}
+
+std::vector<std::string_view> WaveInMemory::Pieces() const {
+  std::vector<std::string_view> pieces{header_};
+  pieces.insert(pieces.end(), data_.begin(), data_.end());
+  return pieces;
 }
 
 }  // namespace votri

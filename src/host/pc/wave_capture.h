@@ -3,9 +3,11 @@
 // rate and channel count of the first samples. The header is written when the capture is
 // finished, explicitly or when it is destroyed, so that it is complete however the
 // program ends; it always counts the bytes the file holds, also after a failed write.
+// The same file can be kept in memory instead, for a reader that takes it once whole.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/pc/sound_output.h"
@@ -26,7 +28,7 @@ struct BadCaptureFile : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WaveCapture : public DmaListener {
+class WaveCapture : public SoundCapture {
  public:
   // Throws BadCaptureFile for anything but a regular file, std::runtime_error when the file
   // cannot be created or its header written. Once dataLimit bytes are kept, one line on
@@ -44,10 +46,8 @@ class WaveCapture : public DmaListener {
   // Finish says so.
   void OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
                  int channels) override;
-  // Completes the header and closes the file; samples after this are not kept. When the
-  // capture could not be written whole, one line on stderr says so, and false is returned
-  // (by this call; later calls return true).
-  bool Finish();
+  // Completes the header and closes the file.
+  bool Finish() override;
 
  private:
   std::size_t WriteAll(const void* bytes, std::size_t count, std::int64_t offset);
@@ -64,6 +64,35 @@ class WaveCapture : public DmaListener {
   std::vector<std::uint8_t> pending_;  // the samples gathered after them
   std::uint32_t sampleRate_ = 0;
   int channels_ = 0;
+};
+
+// The WAVE file of a capture held in memory: its header, complete once the capture is
+// finished, and its data in pieces of up to kPieceBytes, as they came.
+class WaveInMemory : public SoundCapture {
+ public:
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
+
+  // Once dataLimit bytes are kept, one line on stderr says so and later samples are dropped.
+  explicit WaveInMemory(std::uint32_t dataLimit = kWaveDataLimit);
+
+  void OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
+                 int channels) override;
+  // Completes the header (and pads the data to an even length); never fails.
+  bool Finish() override;
+
+  // The file's bytes, in order: the header, then the data.
+  std::vector<std::string_view> Pieces() const;
+  std::string_view header() const { return header_; }
+  std::uint32_t dataBytes() const { return dataBytes_; }
+
+ private:
+  std::uint32_t dataLimit_;
+  std::uint32_t dataBytes_ = 0;
+  std::vector<std::string> data_;
+  std::string header_;
+  std::uint32_t sampleRate_ = 0;
+  int channels_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace votri

@@ -113,6 +113,60 @@ TEST(WaveCaptureTest, StopsAtTheLimitWithACorrectHeaderAndOneLine) {
   EXPECT_NE(err.find("as long as a WAVE file can be"), std::string::npos) << err;
 }
 
+// Kept in memory, a capture is the file WaveCapture writes for the same samples: nothing
+// played, the format of the first samples, an odd length padded, data across pieces, and
+// the limit of a WAVE file with its one line.
+TEST(WaveInMemoryTest, HoldsTheFileThatTheCaptureWrites) {
+  using Feed = std::function<void(SoundCapture&)>;
+  auto block = [](std::size_t size, int seed) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    Feed feed;
+    std::uint32_t limit = kWaveDataLimit;
+  };
+  const Case cases[] = {
+      {"nothing", [](SoundCapture&) {}},
+      {"two formats, odd",
+       [](SoundCapture& c) {
+         c.OnSamples(std::vector<std::uint8_t>{1, 2}, 23809.5, 2);
+         c.OnSamples(std::vector<std::uint8_t>{3}, 12658.2, 1);
+       }},
+      {"many pieces",
+       [&](SoundCapture& c) {
+         for (int i = 0; i < 300; ++i) c.OnSamples(block(501 + i % 3, i), 22050, 1);
+       }},
+      {"at the limit",
+       [&](SoundCapture& c) {
+         for (int i = 0; i < 3; ++i) c.OnSamples(block(4, i), 12658.2, 1);
+       },
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::testing::internal::CaptureStderr();
+    const std::string file = CaptureOf([&](WaveCapture& capture) { c.feed(capture); }, c.limit);
+    const std::string fileErr = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    WaveInMemory memory(c.limit);
+    c.feed(memory);
+    EXPECT_TRUE(memory.Finish());
+    memory.OnSamples(std::vector<std::uint8_t>{5}, 22050, 1);  // after the end: not kept
+    EXPECT_TRUE(memory.Finish());
+    const std::string memoryErr = ::testing::internal::GetCapturedStderr();
+    std::string held;
+    for (std::string_view piece : memory.Pieces()) held += piece;
+    EXPECT_EQ(held, file);
+    EXPECT_EQ(memory.header(), file.substr(0, 44));
+    EXPECT_EQ(memory.dataBytes() + memory.dataBytes() % 2, file.size() - 44);
+    EXPECT_EQ(std::count(memoryErr.begin(), memoryErr.end(), '\n'),
+              std::count(fileErr.begin(), fileErr.end(), '\n'));
+  }
+}
+
 TEST(WaveCaptureTest, AFileThatCannotBeCreatedIsAnError) {
   EXPECT_THROW(WaveCapture("/nonexistent-dir/x.wav"), std::runtime_error);
 }
