@@ -20,13 +20,14 @@ spelt by a beam search over its letters' units, the cheapest sequence with the w
 end winning; costs are whole numbers, so the program's search ties exactly as this one.
 
 The model file is a C++ string literal between the lines R"rules( and )rules", made of:
-"ORDER MISSING_COST"; the units from 2 on (0 and 1 are the word's start and end), each
-its letter and codes, separated by blanks; then a trie of unit sequences, node 0 the
-empty sequence and the others in order of their length, then of the sequences: for each
-node but those of the deepest level, in that order, one line of its back-off cost and
-its children, each the difference of its unit from the one before (or from 0) and its
-cost. Values are digits of base 92 from '#' on; a unit's difference of 80 or more takes
-two (80 + value / 92, value % 92). The same input gives the same bytes.
+"ORDER MISSING_COST NODES PARENTS" (PARENTS: the nodes above the deepest level); the
+units from 2 on (0 and 1 are the word's start and end), each its letter and codes,
+separated by blanks; then a trie of unit sequences, node 0 the empty sequence and the
+others in order of their length, then of the sequences: for each node but those of the
+deepest level, in that order, one line of its back-off cost and its children, each the
+difference of its unit from the one before (or from 0) and its cost. Values are digits
+of base 92 from '#' on; a unit's difference of 80 or more takes two (80 + value / 92,
+value % 92). The same input gives the same bytes.
 """
 import collections
 import math
@@ -267,10 +268,11 @@ def model_text(model):
     children = collections.defaultdict(list)
     for node in nodes:
         children[node[:-1]].append(node)
-    lines = ['%d %d' % (ORDER, MISSING_COST), ' '.join(model.names)]
-    for node in [()] + sorted(nodes, key=lambda n: (len(n), n)):
-        if len(node) == ORDER:
-            break
+    parents = [()] + sorted(node for node in nodes if len(node) < ORDER)
+    parents.sort(key=len)
+    lines = ['%d %d %d %d' % (ORDER, MISSING_COST, len(nodes) + 1, len(parents)),
+             ' '.join(model.names)]
+    for node in parents:
         line, before = [digit(model.back_off_cost.get(node, 0))], 0
         for child in sorted(children[node]):
             line.append(unit_step(child[-1] - before) + digit(model.cost.get(child, 0)))

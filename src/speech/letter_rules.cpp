@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace votri {
@@ -69,6 +71,9 @@ class JointModel {
 
   std::size_t ReadHeader(std::string_view text);
   void ReadNodes(std::string_view text, std::size_t at);
+  std::pair<std::vector<Unit>::const_iterator, std::vector<Unit>::const_iterator> Children(
+      std::uint32_t node) const;
+  int BackOff(std::uint32_t node) const;
   std::uint32_t Child(std::uint32_t node, Unit unit) const;
   // Of the history's earliest units, 0, 1, ... left out: the nodes of what is left (0 when
   // the model lacks it), the last the empty history.
@@ -88,20 +93,28 @@ class JointModel {
   std::array<std::vector<Unit>, 256> units_;  // of each letter
   std::vector<Unit> unit_;
   std::vector<std::uint8_t> cost_;
+  // Of the nodes above the deepest level only (the others have no children):
   std::vector<std::uint8_t> back_off_;
-  std::vector<std::uint32_t> first_child_;  // one more than nodes: the end of the last
+  std::vector<std::uint32_t> first_child_;  // one more: the end of the last's children
 };
 
 JointModel::JointModel(std::string_view text) { ReadNodes(text, ReadHeader(text)); }
 
-// "ORDER MISSING_COST\n" then the units from 2 on, "LETTERCODES" separated by blanks.
+// "ORDER MISSING_COST NODES PARENTS\n" (PARENTS: the nodes above the deepest level) then
+// the units from 2 on, "LETTERCODES" separated by blanks.
 std::size_t JointModel::ReadHeader(std::string_view text) {
   const std::size_t first_end = text.find('\n');
-  const std::string_view first = text.substr(0, first_end);
+  std::array<std::size_t, 4> numbers{};
+  const char* at = text.data();
+  for (std::size_t& number : numbers) at = std::from_chars(at, text.data() + first_end, number).ptr + 1;
   // A longer history than the search keeps would not spell as the tool does, which the
   // tests see.
-  history_ = std::min(std::stoi(std::string(first)) - 1, kLongestHistory);
-  missing_cost_ = std::stoi(std::string(first.substr(first.find(' ') + 1)));
+  history_ = std::min(static_cast<int>(numbers[0]) - 1, kLongestHistory);
+  missing_cost_ = static_cast<int>(numbers[1]);
+  unit_.reserve(numbers[2]);
+  cost_.reserve(numbers[2]);
+  back_off_.reserve(numbers[3]);
+  first_child_.reserve(numbers[3] + 1);
   const std::size_t second_end = text.find('\n', first_end + 1);
   const std::string_view units = text.substr(first_end + 1, second_end - first_end - 1);
   codes_.assign(2, "");
@@ -120,26 +133,33 @@ std::size_t JointModel::ReadHeader(std::string_view text) {
 void JointModel::ReadNodes(std::string_view text, std::size_t at) {
   unit_.push_back(kWordStart);
   cost_.push_back(0);
-  back_off_.push_back(0);
-  for (std::size_t parent = 0; at < text.size(); ++parent) {
+  while (at < text.size()) {
     first_child_.push_back(static_cast<std::uint32_t>(unit_.size()));
-    back_off_[parent] = static_cast<std::uint8_t>(Digit(text[at++]));
+    back_off_.push_back(static_cast<std::uint8_t>(Digit(text[at++])));
     for (int unit = 0; text[at] != '\n';) {
       int step = Digit(text[at++]);
       if (step >= kOneDigitValues) step = (step - kOneDigitValues) * kDigits + Digit(text[at++]);
       unit += step;
       unit_.push_back(static_cast<Unit>(unit));
       cost_.push_back(static_cast<std::uint8_t>(Digit(text[at++])));
-      back_off_.push_back(0);
     }
     ++at;
   }
-  first_child_.resize(unit_.size() + 1, static_cast<std::uint32_t>(unit_.size()));
+  first_child_.push_back(static_cast<std::uint32_t>(unit_.size()));
+}
+
+std::pair<std::vector<Unit>::const_iterator, std::vector<Unit>::const_iterator>
+JointModel::Children(std::uint32_t node) const {
+  if (node >= back_off_.size()) return {unit_.end(), unit_.end()};
+  return {unit_.begin() + first_child_[node], unit_.begin() + first_child_[node + 1]};
+}
+
+int JointModel::BackOff(std::uint32_t node) const {
+  return node < back_off_.size() ? back_off_[node] : 0;
 }
 
 std::uint32_t JointModel::Child(std::uint32_t node, Unit unit) const {
-  const auto begin = unit_.begin() + first_child_[node];
-  const auto end = unit_.begin() + first_child_[node + 1];
+  const auto [begin, end] = Children(node);
   const auto found = std::lower_bound(begin, end, unit);
   return found != end && *found == unit ? static_cast<std::uint32_t>(found - unit_.begin()) : 0;
 }
@@ -163,7 +183,7 @@ int JointModel::Cost(const Suffixes& suffixes, Unit unit) const {
     const std::uint32_t node = suffixes[static_cast<std::size_t>(skip)];
     if (node == 0 && skip < history_) continue;
     if (const std::uint32_t child = Child(node, unit)) return cost + cost_[child];
-    cost += back_off_[node];
+    cost += BackOff(node);
   }
   return cost + missing_cost_;
 }
@@ -176,14 +196,14 @@ void JointModel::UnitCosts(const Suffixes& suffixes, const std::vector<Unit>& un
   for (int skip = history_; skip >= 0; --skip) {
     const std::uint32_t node = suffixes[static_cast<std::size_t>(skip)];
     if (node == 0 && skip < history_) continue;
-    const auto end = unit_.begin() + first_child_[node + 1];
-    auto child = std::lower_bound(unit_.begin() + first_child_[node], end, units.front());
+    const auto [begin, end] = Children(node);
+    auto child = std::lower_bound(begin, end, units.front());
     for (std::size_t i = 0; i < units.size(); ++i) {
       while (child != end && *child < units[i]) ++child;
       if (child != end && *child == units[i]) {
         costs[i] = cost_[static_cast<std::size_t>(child - unit_.begin())];
       } else {
-        costs[i] += back_off_[node];
+        costs[i] += BackOff(node);
       }
     }
   }
