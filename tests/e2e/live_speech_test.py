@@ -234,6 +234,24 @@ class LiveSpeech(unittest.TestCase):
         program.type(b"k")
         self.assertEqual(program.end_input(), 130)
 
+    # Once a phrase has been heard, the program sleeps at the prompt: neither it nor the
+    # server's stream wakes it (a stream that kept asking for its timing would).
+    def test_asleep_at_the_prompt_after_a_phrase(self):
+        program = self.start()
+        enter = program.type(b"HELLO\n")
+        program.shown(TEACH)
+        self.wait_heard(enter)
+        time.sleep(1.0)
+
+        def wakes():
+            with open(f"/proc/{program.process.pid}/status") as status:
+                return [line for line in status if "ctxt_switches" in line]
+
+        before = wakes()
+        time.sleep(3.0)
+        self.assertEqual(wakes(), before)
+        self.assertEqual(program.end_input(), 0)
+
     # Each caption word comes with its sound: the first as the phrase begins to be heard,
     # the last well after it, the line's end once the phrase has been heard.
     def test_captions_come_as_the_words_are_heard(self):
