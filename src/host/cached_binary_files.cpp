@@ -14,14 +14,14 @@ void CachedBinaryFiles::ChangeDirectory(const std::string& dosPath) {
 // A channel reading a copy is in use, though the drive beneath knows nothing of it.
 int CachedBinaryFiles::FreeFile() {
   const int channel = drive_.FreeFile();  // 67 when the drive has none
-  if (!open_.contains(channel)) return channel;
+  if (CopyOn(channel) == nullptr) return channel;
   for (int next = 1; next <= kChannels; ++next)
     if (!IsOpen(next)) return next;
   throw DosError(kTooManyFiles);
 }
 
 void CachedBinaryFiles::Open(int channel, const std::string& dosPath, FileMode mode) {
-  if (mode != FileMode::kBinary) {
+  if (mode != FileMode::kBinary || !IsChannel(channel)) {
     drive_.Open(channel, dosPath, mode);
     return;
   }
@@ -38,25 +38,28 @@ void CachedBinaryFiles::Open(int channel, const std::string& dosPath, FileMode m
     drive_.Close(channel);
     copy = copies_.emplace(dosPath, std::move(bytes)).first;
   }
-  open_[channel] = &copy->second;
+  open_[static_cast<std::size_t>(channel)] = &copy->second;
 }
 
 void CachedBinaryFiles::Close(int channel) {
-  if (open_.erase(channel) == 0) drive_.Close(channel);
+  if (CopyOn(channel) == nullptr) {
+    drive_.Close(channel);
+  } else {
+    open_[static_cast<std::size_t>(channel)] = nullptr;
+  }
 }
 
 void CachedBinaryFiles::CloseAll() {
-  open_.clear();
+  open_.fill(nullptr);
   drive_.CloseAll();
 }
 
 bool CachedBinaryFiles::IsOpen(int channel) const {
-  return open_.contains(channel) || drive_.IsOpen(channel);
+  return CopyOn(channel) != nullptr || drive_.IsOpen(channel);
 }
 
 const std::string* CachedBinaryFiles::CopyOn(int channel) const {
-  const auto open = open_.find(channel);
-  return open == open_.end() ? nullptr : open->second;
+  return IsChannel(channel) ? open_[static_cast<std::size_t>(channel)] : nullptr;
 }
 
 std::string CachedBinaryFiles::ReadAt(int channel, std::int64_t offset, std::size_t count) {

@@ -4,8 +4,9 @@
 // say command plays its sound files through it, thousands of opens for a long text, each
 // of which would otherwise look its path up and read it field by field. Everything else
 // passes to the drive beneath.
-#include <map>
+#include <array>
 #include <string>
+#include <unordered_map>
 
 #include "runtime/dos.h"
 
@@ -40,11 +41,13 @@ class CachedBinaryFiles : public Dos {
   double TimeOfDay() override { return drive_.TimeOfDay(); }
 
  private:
+  static bool IsChannel(int channel) { return channel >= 1 && channel <= kChannels; }
   const std::string* CopyOn(int channel) const;
 
   Dos& drive_;
-  std::map<std::string, std::string> copies_;  // by name as opened
-  std::map<int, const std::string*> open_;     // the channels reading a copy
+  std::unordered_map<std::string, std::string> copies_;  // by name as opened
+  // The copy each channel reads, by its number; none where the drive reads.
+  std::array<const std::string*, kChannels + 1> open_{};
 };
 
 }  // namespace votri

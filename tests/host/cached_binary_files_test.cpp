@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/cached_binary_files.h"
+#include "host/dos/drive.h"
 #include "runtime/error_numbers.h"
 #include "support/memory_dos.h"
 #include "support/temp_drive.h"
@@ -62,6 +63,33 @@ TEST_F(CachedBinaryFilesTest, TheDrivesErrorsComeEveryTimeAndLeaveNoChannelOpen)
               kPathNotFound);
     EXPECT_FALSE(files.IsOpen(channel));
   }
+}
+
+// A channel that is none of the drive's gets the drive's error, also for a file with a
+// copy; closing them all closes the channels reading copies too.
+TEST(CachedBinaryFilesOnADriveTest, ChannelsAreTheDrivesOwn) {
+  testing::TempDrive temp;
+  temp.Write("compiler/a.wav", "RIFFabc");
+  Drive drive(temp.root());
+  CachedBinaryFiles files{drive};
+  files.ChangeDirectory("c:\\compiler");
+  const int first = files.FreeFile();
+  files.Open(first, "a.wav", FileMode::kBinary);
+  for (const int channel : {0, -1, CachedBinaryFiles::kChannels + 1}) {
+    SCOPED_TRACE(channel);
+    const int expected = testing::DosErrorOf([&] { drive.Open(channel, "a.wav", FileMode::kBinary); });
+    ASSERT_NE(expected, 0);
+    EXPECT_EQ(testing::DosErrorOf([&] { files.Open(channel, "a.wav", FileMode::kBinary); }),
+              expected);
+    EXPECT_FALSE(files.IsOpen(channel));
+  }
+  const int last = CachedBinaryFiles::kChannels;
+  files.Open(last, "a.wav", FileMode::kBinary);
+  EXPECT_TRUE(files.IsOpen(last));
+  EXPECT_EQ(files.ReadAt(last, 0, 4), "RIFF");
+  files.CloseAll();
+  EXPECT_FALSE(files.IsOpen(first));
+  EXPECT_FALSE(files.IsOpen(last));
 }
 
 TEST_F(CachedBinaryFilesTest, TextFilesPassToTheDrive) {
