@@ -41,6 +41,10 @@ class DmaController {
   // without auto-initialise masks itself.
   std::size_t ReadMemory(int channel, std::span<std::uint8_t> bytes);
   bool masked(int channel) const { return channels_[channel].masked; }
+  // True for each of this controller's ports.
+  bool Owns(std::uint16_t port) const {
+    return RegisterAt(port).has_value() || PageChannelAt(port).has_value();
+  }
   // True for this controller's status port, the one a driver reads while it waits.
   bool IsStatusPort(std::uint16_t port) const { return RegisterAt(port) == kStatusCommand; }
 

@@ -9,13 +9,18 @@ Pc::Pc(const CardSetting& card, std::unique_ptr<SoundOutput> output,
       capture_(std::move(capture)),
       wait_(std::move(wait)),
       card_(card, firstDma_, *output_, capture_.get()),
-      pacing_(std::move(pacing)) {}
+      pacing_(std::move(pacing)) {
+  for (std::size_t port = 0; port < kTabledPorts; ++port)
+    devices_[port] = Ask(static_cast<std::uint16_t>(port));
+}
 
 Pc::~Pc() { Finish(); }
 
 std::uint8_t Pc::In(std::uint16_t port) {
   std::uint8_t value = Read(port);
-  const bool mayWait = firstDma_.IsStatusPort(port) || secondDma_.IsStatusPort(port);
+  const Device device = DeviceAt(port);
+  const bool mayWait = (device == Device::kFirstDma && firstDma_.IsStatusPort(port)) ||
+                       (device == Device::kSecondDma && secondDma_.IsStatusPort(port));
   if (mayWait && wait_ && card_.waitingForRoom()) wait_(output_->WaitLimit());
   card_.Run();
   pacing_.OnRead(port, value);
@@ -36,17 +41,31 @@ void Pc::StopSound() {
   output_->Stop();
 }
 
+Pc::Device Pc::Ask(std::uint16_t port) const {
+  if (firstDma_.Owns(port)) return Device::kFirstDma;
+  if (secondDma_.Owns(port)) return Device::kSecondDma;
+  if (card_.Owns(port)) return Device::kCard;
+  return Device::kNone;
+}
+
 std::uint8_t Pc::Read(std::uint16_t port) {
-  if (auto value = firstDma_.In(port)) return *value;
-  if (auto value = secondDma_.In(port)) return *value;
-  if (auto value = card_.In(port)) return *value;
+  switch (DeviceAt(port)) {
+    case Device::kFirstDma: return firstDma_.In(port).value_or(0xFF);
+    case Device::kSecondDma: return secondDma_.In(port).value_or(0xFF);
+    case Device::kCard: return card_.In(port).value_or(0xFF);
+    case Device::kNone: break;
+  }
   return 0xFF;
 }
 
 void Pc::Out(std::uint16_t port, std::uint8_t value) {
   pacing_.OnWrite();
-  if (firstDma_.Out(port, value) || secondDma_.Out(port, value)) return;
-  card_.Out(port, value);
+  switch (DeviceAt(port)) {
+    case Device::kFirstDma: firstDma_.Out(port, value); break;
+    case Device::kSecondDma: secondDma_.Out(port, value); break;
+    case Device::kCard: card_.Out(port, value); break;
+    case Device::kNone: break;
+  }
 }
 
 void Pc::WriteMemory(std::uint32_t address, std::span<const std::uint8_t> bytes) {

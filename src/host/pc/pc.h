@@ -2,6 +2,7 @@
 // The emulated PC behind the sound code: the port bus with the two DMA controllers and
 // their page registers, 1 MiB of memory and the sound card, whose sound goes to an audio
 // output and, optionally, to a capture (a file, or memory).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,14 @@ class Pc : public PortIo {
   bool Finish();
 
  private:
+  // What answers at a port: the first DMA controller, else the second, else the card.
+  enum class Device : std::uint8_t { kNone, kFirstDma, kSecondDma, kCard };
+  // The ports below this are looked up in a table made once; above, each part is asked.
+  static constexpr std::size_t kTabledPorts = 0x400;
+  Device Ask(std::uint16_t port) const;
+  Device DeviceAt(std::uint16_t port) const {
+    return port < kTabledPorts ? devices_[port] : Ask(port);
+  }
   std::uint8_t Read(std::uint16_t port);
 
   Memory memory_;
@@ -63,6 +72,7 @@ class Pc : public PortIo {
   std::function<void(SoundOutput::Clock::time_point)> wait_;
   SoundBlaster card_;
   PortPacing pacing_;
+  std::array<Device, kTabledPorts> devices_{};
   bool finished_ = false;
 };
 

@@ -46,7 +46,7 @@ SoundBlaster::SoundBlaster(const CardSetting& setting, DmaController& dma,
     : setting_(setting), dma_(dma), output_(output), listener_(listener) {}
 
 std::optional<std::uint8_t> SoundBlaster::In(std::uint16_t port) {
-  if (port < setting_.base || port > setting_.base + 0xF) return std::nullopt;
+  if (!Owns(port)) return std::nullopt;
   switch (port - setting_.base) {
     case kMixerData: return ReadMixer();
     case kDspReadData:
@@ -60,7 +60,7 @@ std::optional<std::uint8_t> SoundBlaster::In(std::uint16_t port) {
 }
 
 bool SoundBlaster::Out(std::uint16_t port, std::uint8_t value) {
-  if (port < setting_.base || port > setting_.base + 0xF) return false;
+  if (!Owns(port)) return false;
   switch (port - setting_.base) {
     case kMixerIndex: mixer_.index = value; return true;
     case kMixerData: WriteMixer(value); return true;

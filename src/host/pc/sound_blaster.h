@@ -27,6 +27,10 @@ class SoundBlaster {
   SoundBlaster(const CardSetting& setting, DmaController& dma, SoundOutput& output,
                DmaListener* listener);
 
+  // True for the card's sixteen ports; only some of them answer.
+  bool Owns(std::uint16_t port) const {
+    return port >= setting_.base && port <= setting_.base + 0xF;
+  }
   std::optional<std::uint8_t> In(std::uint16_t port);
   bool Out(std::uint16_t port, std::uint8_t value);
 

@@ -347,6 +347,31 @@ TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
   }
 }
 
+// Where the card's ports meet the DMA controllers' the controllers answer, and the card
+// answers at its ports anywhere, also past the first 1024 ports and across that boundary.
+TEST(PcPortsTest, EachPortIsAnsweredByTheFirstPartThatHasIt) {
+  const std::pair<const char*, std::uint16_t> cards[] = {
+      {"A80 D1", 0x80}, {"A220 D1", 0x220}, {"A3F8 D1", 0x3F8}, {"AF20 D1", 0xF20}};
+  for (const auto& [blaster, base] : cards) {
+    SCOPED_TRACE(blaster);
+    Pc pc(CardSettingFromBlaster(blaster), std::make_unique<SilentOutput>(), nullptr);
+    const auto at = [&](int offset) { return static_cast<std::uint16_t>(base + offset); };
+    pc.Out(at(0x6), 1);
+    pc.Out(at(0x6), 0);
+    EXPECT_EQ(pc.In(at(0xE)), 0xFF);  // the reset's answer waits
+    if (base == 0x80) {
+      // 0x8A is the page register of channel 7: the card's data is not read there.
+      EXPECT_EQ(pc.In(at(0xA)), 0x00);
+      pc.Out(at(0xA), 0x5C);
+      EXPECT_EQ(pc.In(at(0xA)), 0x5C);
+    } else {
+      EXPECT_EQ(pc.In(at(0xA)), 0xAA);
+      EXPECT_EQ(pc.In(at(0xE)), 0x7F);
+    }
+    EXPECT_EQ(pc.In(at(0x10)), 0xFF);
+  }
+}
+
 // Reads that answer as the last one did, with no write between, are paced as on the bus,
 // which is what keeps the wait for a card that never answers its reset asleep; a write
 // between two reads ends the pace.
