@@ -21,7 +21,7 @@ constexpr char kModelText[] =
 #include "letter_rules.txt"
     ;
 #pragma GCC diagnostic pop
-constexpr std::string_view kModel(kModelText + 1, sizeof kModelText - 2);  // within the '\n's
+constexpr std::string_view kModel(kModelText + 1, sizeof kModelText - 2);  // after the first '\n'
 
 // A unit of the model: a letter with the codes it gives (none, one or two). Units 0 and 1
 // stand before a word's first letter and after its last.
@@ -78,7 +78,7 @@ class JointModel {
   // Of the history's earliest units, 0, 1, ... left out: the nodes of what is left (0 when
   // the model lacks it), the last the empty history.
   Suffixes SuffixesOf(const History& history) const;
-  // The costs of the letter's units (consecutive) after the history.
+  // The costs of the letter's units (in order) after the history.
   void UnitCosts(const Suffixes& suffixes, const std::vector<Unit>& units,
                  std::vector<int>& costs) const;
   int Cost(const Suffixes& suffixes, Unit unit) const;
