@@ -122,6 +122,20 @@ class SayLive(unittest.TestCase):
             self.assertGreater(written.getnframes() / written.getframerate(), 0.4)
 
 
+    # Played through the server, the voice maps libpulse and none of SDL, Wayland or ALSA
+    # (libpulse brings X11's client library itself).
+    def test_the_server_is_reached_without_sdl(self):
+        start = time.monotonic()
+        env = dict(self.pulse.env, LD_DEBUG="files")
+        result = subprocess.run([BINARY, "say", "--drive-c", self.drive, "hello there"],
+                                env=env, capture_output=True, timeout=30)
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(b"votri-pulse.so" in result.stderr, "the PulseAudio output is not loaded")
+        for library in (b"votri-sdl.so", b"libSDL2", b"libwayland", b"libasound"):
+            self.assertFalse(library in result.stderr, f"{library.decode()} is loaded")
+        self.heard_after(start)
+
+
 # Where no PulseAudio server answers, the voice goes to SDL's audio device as before: here
 # SDL's disk driver, which writes what it plays to a file.
 class SayWithoutServer(unittest.TestCase):

@@ -1,31 +1,72 @@
 #!/usr/bin/env python3
-"""Checks that test binaries load none of the host's system libraries (SDL, ALSA, ncurses).
+"""Checks which system libraries binaries load.
 
 Usage: check_links.py --host HOST_BINARY BINARY...
+       check_links.py --program PROGRAM MODULE...
 
-HOST_BINARY, which links them, must show them: the check sees what it looks for.
+With --host: the test binaries load none of the host's system libraries (SDL, ALSA,
+ncurses); HOST_BINARY, which links them, must show them: the check sees what it looks for.
+
+With --program: the program loads none of the libraries that only a terminal, a window or
+an audio output need (SDL2, X11, Wayland, ALSA, PulseAudio, ncurses); each of its modules
+loads some of them, and every symbol of the program's own that a module leaves to be found
+is one the program exports.
 """
 import re
 import subprocess
 import sys
 
 HOST_LIBRARIES = re.compile(r"^\s*(lib(?:SDL2|asound|ncurses)[^ ]*)", re.M)
+DEVICE_LIBRARIES = re.compile(
+    r"^\s*(lib(?:SDL2|X11|xcb|wayland|decor|gbm|drm|asound|pulse|ncurses|tinfo)[^ ]*)", re.M)
+# A symbol of the program's namespace, mangled: _ZN5votri..., _ZNK5votri..., _ZTVN5votri...
+PROGRAM_SYMBOL = re.compile(r"^_Z\w*?5votri")
 
 
-def host_libraries(binary):
+def libraries(binary, pattern):
     listing = subprocess.run(["ldd", binary], capture_output=True, text=True, check=True).stdout
-    return sorted(set(HOST_LIBRARIES.findall(listing)))
+    return sorted(set(pattern.findall(listing)))
+
+
+def dynamic_symbols(binary, which):
+    listing = subprocess.run(["nm", "-D", which, binary], capture_output=True, text=True,
+                             check=True).stdout
+    return {line.split()[-1].split("@")[0] for line in listing.splitlines() if line.strip()}
+
+
+def check_host(host, binaries):
+    problems = []
+    if not libraries(host, HOST_LIBRARIES):
+        problems.append(f"{host} shows no SDL, ALSA or ncurses: the check sees nothing")
+    for binary in binaries:
+        found = libraries(binary, HOST_LIBRARIES)
+        if found:
+            problems.append(f"{binary} links {', '.join(found)}")
+    return problems
+
+
+def check_program(program, modules):
+    problems = []
+    found = libraries(program, DEVICE_LIBRARIES)
+    if found:
+        problems.append(f"{program} links {', '.join(found)}")
+    exported = dynamic_symbols(program, "--defined-only")
+    calls = 0
+    for module in modules:
+        if not libraries(module, DEVICE_LIBRARIES):
+            problems.append(f"{module} shows none of the device libraries: the check sees nothing")
+        wanted = {s for s in dynamic_symbols(module, "--undefined-only") if PROGRAM_SYMBOL.match(s)}
+        calls += len(wanted)
+        for symbol in sorted(wanted - exported):
+            problems.append(f"{module} needs {symbol}, which {program} does not export")
+    if not calls:
+        problems.append("no module calls anything of the program: the check sees nothing")
+    return problems
 
 
 def main():
-    host, binaries = sys.argv[2], sys.argv[3:]
-    problems = []
-    if not host_libraries(host):
-        problems.append(f"{host} shows no SDL, ALSA or ncurses: the check sees nothing")
-    for binary in binaries:
-        found = host_libraries(binary)
-        if found:
-            problems.append(f"{binary} links {', '.join(found)}")
+    mode, first, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+    problems = check_host(first, rest) if mode == "--host" else check_program(first, rest)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -45,8 +45,8 @@ def build(folder, name, flags):
     return program
 
 
-def check(program):
-    return subprocess.run([CHECK, program], capture_output=True, text=True)
+def check(program, *options):
+    return subprocess.run([CHECK, *options, program], capture_output=True, text=True)
 
 
 def main():
@@ -62,6 +62,10 @@ def main():
             named = [line for line in result.stderr.splitlines() if "not hardened" in line]
             if result.returncode != 1 or len(named) != 1 or name not in named[0]:
                 failures.append(f"without {left}: status {result.returncode}, {result.stderr!r}")
+            # --no-fortify passes a build without it, and no other.
+            passes = check(os.path.join(folder, "without-" + left), "--no-fortify").returncode == 0
+            if passes != (left == "fortify"):
+                failures.append(f"--no-fortify without {left}: {'passes' if passes else 'fails'}")
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)

@@ -32,12 +32,18 @@ std::set<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Every file the package should hold: the program, its voice bank, the manual, the
-// desktop entry and icon, the metadata, the copyright file and the changelog. The
-// letter-to-sound rules of data/ are compiled into the program instead.
+// The program's private library folder in the package, which holds its modules.
+const fs::path kModules = fs::path("./usr") / VOTRI_MODULE_DESTINATION;
+
+// Every file the package should hold: the program and its modules, its voice bank, the
+// manual, the desktop entry and icon, the metadata, the copyright file and the changelog.
+// The letter-to-sound rules of data/ are compiled into the program instead.
 std::set<std::string> ExpectedFiles() {
   std::set<std::string> files = {
       "./usr/bin/votri",
+      (kModules / "votri-pulse.so").string(),
+      (kModules / "votri-sdl.so").string(),
+      (kModules / "votri-terminal.so").string(),
       "./usr/share/man/man1/votri.1.gz",
       "./usr/share/applications/org.votri.Votri.desktop",
       "./usr/share/icons/hicolor/scalable/apps/org.votri.Votri.svg",
@@ -124,6 +130,22 @@ TEST_F(Package, TheUnpackedProgramFillsTheDefaultDrive) {
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/packaged.txt"), "packaged\n");
   EXPECT_EQ(home.Read(".local/share/votri/C/compiler/Words.dat"),
             testing::FileBytes(kVoiceBank / "compiler/Words.dat"));
+}
+
+// Unpacked, the program loads its window's module from the package's library folder: with
+// no display, the window itself is what fails.
+TEST_F(Package, TheUnpackedProgramLoadsItsModules) {
+  testing::TempDrive root;
+  const auto unpacked =
+      Shell("dpkg-deb -x " + Quoted(Deb().string()) + " " + Quoted(root.root().string()));
+  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  const RunResult r = RunProgram({"--console", "window", "--audio", "none", "--drive-c",
+                                  (root.root() / "usr/share/votri").string()},
+                                 "", {"DISPLAY", "WAYLAND_DISPLAY"}, 20, -1,
+                                 root.root() / "usr/bin/votri");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "votri: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
 }
 
 }  // namespace

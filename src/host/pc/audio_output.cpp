@@ -1,5 +1,6 @@
-// The Linux host's audio output: the PulseAudio server when one answers, else the audio
-// device through SDL (which finds ALSA and the others).
+// The Linux host's audio output where both are linked in (the tests, the benchmarks): the
+// PulseAudio server when one answers, else the audio device through SDL (which finds ALSA
+// and the others), as the program's modules are chosen.
 #include "host/pc/make_pc.h"
 #include "host/pc/pulse_audio_output.h"
 #include "host/pc/sdl_audio_output.h"
