@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -102,8 +103,8 @@ WordSet WordsOf(const std::vector<std::string>& lines) {
 }
 
 // The program's word list, c:\compiler\Words.dat, as start-up loads it, or only the
-// entries of the words given; c:\compiler is the current directory from then on, where
-// the sound files are.
+// entries of the words given, each found as in the whole list; c:\compiler is the current
+// directory from then on, where the sound files are.
 WordList LoadWords(Drive& drive, const std::optional<WordSet>& words) {
   drive.ChangeDirectory("c:\\compiler");
   return words ? LoadWordList(drive, "Words.dat", *words) : LoadWordList(drive, "Words.dat");
@@ -115,12 +116,39 @@ bool ReadWholeInputFirst(const SayOptions& options) {
   return options.text.empty() && options.output && !options.play;
 }
 
-// The words a text given on the command line needs from the list; for the lines of stdin
-// read as they come, which are not known yet, none: the whole list.
-std::optional<WordSet> WordsNeeded(const std::vector<std::string>& text) {
-  if (text.empty()) return std::nullopt;
-  return TextVoice::WordsToLookUp(Joined(text));
+// The words a text given on the command line needs from the list; for the lines of stdin,
+// which are not known yet, none so far.
+WordSet WordsNeeded(const std::vector<std::string>& text) {
+  return text.empty() ? WordSet{} : TextVoice::WordsToLookUp(Joined(text));
 }
+
+// The list for the lines of stdin as they come: a line that brings words of its own loads
+// the list again for every word so far, from the file as it is then; after a few such
+// lines the whole list is loaded once, which costs about as much as a few of them.
+class LineWords {
+ public:
+  static constexpr int kLoadsForLines = 4;
+
+  LineWords(Drive& drive, Speech& speech) : drive_(drive), speech_(speech) {}
+
+  void Take(const std::string& line) {
+    if (!known_) return;
+    WordSet wanted = TextVoice::WordsToLookUp(line);
+    if (std::includes(known_->begin(), known_->end(), wanted.begin(), wanted.end())) return;
+    if (++loads_ > kLoadsForLines) {
+      known_.reset();
+    } else {
+      known_->merge(wanted);
+    }
+    speech_.UseWordList(LoadWords(drive_, known_));
+  }
+
+ private:
+  Drive& drive_;
+  Speech& speech_;
+  std::optional<WordSet> known_ = WordSet{};  // none once the whole list is loaded
+  int loads_ = 0;
+};
 
 // The word list loads beside the PC's set-up, on a thread of its own; a build without
 // threads (the WebAssembly one) loads it when it is first wanted.
@@ -173,7 +201,9 @@ class SayHost {
         for (std::size_t i = 0; i < lines->size(); ++i)
           SayLine(voice, (*lines)[i], i + 1 < lines->size());
       } else if (text.empty()) {
-        TakeLines(backend_, [&voice](const std::string& line, bool ended) {
+        LineWords lineWords(drive_, speech);
+        TakeLines(backend_, [&](const std::string& line, bool ended) {
+          lineWords.Take(line);
           SayLine(voice, line, ended);
         });
       } else {
@@ -198,9 +228,10 @@ class SayHost {
   Drive drive_;
   Screen screen_;
   StreamConsole backend_;
-  // Loaded on a thread of its own while the PC opens the audio device; meanwhile the PC
-  // only asks the drive for BLASTER, which touches none of its files. None when the whole
-  // input is read first: its words are then taken once it has been.
+  // Loaded on a thread of its own while the PC opens the audio device (for the lines of
+  // stdin, with no words yet, so that a list that cannot be read is told at once);
+  // meanwhile the PC only asks the drive for BLASTER, which touches none of its files.
+  // None when the whole input is read first: its words are then taken once it has been.
   std::future<WordList> words_;
   std::unique_ptr<Pc> pc_;
 };

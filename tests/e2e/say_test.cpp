@@ -102,6 +102,40 @@ TEST_F(SayEndToEnd, ACtrlCInTheInputEndsWithNothingWritten) {
   }
 }
 
+// Heard as the lines come, each line's words are found as in the whole list, also once
+// more lines have brought words of their own than the list is loaded for one by one: the
+// sound is what the whole input read first gives. The list's words are spelt as no rule
+// would spell them, and the first entry of a word is the one found.
+TEST_F(SayEndToEnd, LinesHeardAsTheyComeSoundAsTheWholeInputReadFirst) {
+  const std::pair<std::string, std::string> words[] = {
+      {"ONE", "zO"}, {"TWO", "rk"}, {"THREE", "kr"}, {"FOUR", "Oz"},
+      {"FIVE", "zr"}, {"SIX", "kO"}, {"SEVEN", "rz"}};
+  std::string list;
+  for (const auto& [word, codes] : words) list += word + "," + codes + "\r\n";
+  drive.Write("compiler/Words.dat", list + "SIX,zz\r\n[LONGPAUSE],0\r\n");
+  auto files = [&](std::initializer_list<int> spoken) {
+    Names names;
+    for (int word : spoken) {
+      for (char code : words[word].second) names.push_back(SoundFileName(code));
+      names.push_back("c0.wav");
+    }
+    return names;
+  };
+  const Names longPause = Repeated("c0.wav", TextVoice::kLongPauseWords);
+  const std::string input = "one\ntwo two\nthree one\nfour\nfive\nsix\nseven two\n";
+  RunResult r = Say({"-o", out().string()}, input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string whole = testing::FileBytes(out());
+  EXPECT_TRUE(testing::SameSound(
+      testing::CaptureData(out()),
+      testing::SoundData(files({0}) + longPause + files({1, 1}) + longPause + files({2, 0}) +
+                         longPause + files({3}) + longPause + files({4}) + longPause +
+                         files({5}) + longPause + files({6, 1}))));
+  r = Say({"--play", "--audio", "none", "-o", out().string()}, input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(testing::FileBytes(out()), whole);
+}
+
 TEST_F(SayEndToEnd, AnUnknownWordIsSpeltByTheRulesWithNoDialogue) {
   const std::string taught = drive.Read("compiler/SPKFILES/Words.dat");
   ASSERT_EQ(taught.find("\r\nGLORBIX,"), std::string::npos);
@@ -252,11 +286,18 @@ TEST_F(SayEndToEnd, AFullDiskLeavesNoHalfWrittenFile) {
 // The program's start-up errors, told on one line, and nothing written.
 TEST_F(SayEndToEnd, ADriveWithoutItsWordListOrFolderIsTold) {
   fs::remove(drive.root() / "compiler" / "Words.dat");
-  RunResult r = Say({"-o", out().string(), "hello"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "votri say: File not found\n");
+  // From its arguments, from stdin to a file, and heard from stdin before any line comes.
+  const std::pair<Names, std::string> runs[] = {{{"-o", out().string(), "hello"}, ""},
+                                                {{"-o", out().string()}, "hello\n"},
+                                                {{"--audio", "none"}, ""}};
+  for (const auto& [args, input] : runs) {
+    SCOPED_TRACE(args.back());
+    const RunResult told = Say(args, input);
+    EXPECT_EQ(told.status, 1);
+    EXPECT_EQ(told.err, "votri say: File not found\n");
+  }
   fs::remove_all(drive.root() / "compiler");
-  r = Say({"-o", out().string(), "hello"});
+  RunResult r = Say({"-o", out().string(), "hello"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.starts_with("votri say: Path not found\nvotri: the drive C: folder ")) << r.err;
   EXPECT_FALSE(fs::exists(out()));
