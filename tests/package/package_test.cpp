@@ -93,9 +93,11 @@ TEST_F(Package, HoldsItsFilesAndTheLibrariesItNeeds) {
   EXPECT_NE(fields.out.find("Package: votri\n"), std::string::npos) << fields.out;
   EXPECT_NE(fields.out.find("Version: " + ProgramVersion() + "\n"), std::string::npos)
       << fields.out;
-  for (const char* library :
-       {"libpulse0", "libsdl2-2.0-0", "libasound2", "libncursesw6", "libstdc++6"})
+  for (const char* library : {"libpulse0", "libsdl2-2.0-0", "libasound2", "libncursesw6"})
     EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
+  // libstdc++ is linked in, where the build does so.
+  EXPECT_EQ(fields.out.find("libstdc++6") == std::string::npos, VOTRI_STATIC_LIBSTDCXX)
+      << fields.out;
   // The changelog's newest entry is this version.
   const auto changelog =
       Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb().string()) +
