@@ -350,11 +350,15 @@ TEST_F(PcTest, CardAnswersWhereBlasterPutsIt) {
 // Where the card's ports meet the DMA controllers' the controllers answer, and the card
 // answers at its ports anywhere, also past the first 1024 ports and across that boundary.
 TEST(PcPortsTest, EachPortIsAnsweredByTheFirstPartThatHasIt) {
-  const std::pair<const char*, std::uint16_t> cards[] = {
-      {"A80 D1", 0x80}, {"A220 D1", 0x220}, {"A3F8 D1", 0x3F8}, {"AF20 D1", 0xF20}};
-  for (const auto& [blaster, base] : cards) {
-    SCOPED_TRACE(blaster);
-    Pc pc(CardSettingFromBlaster(blaster), std::make_unique<SilentOutput>(), nullptr);
+  struct Card {
+    const char* blaster;
+    std::uint16_t base;
+  };
+  for (const Card& card : {Card{"A80 D1", 0x80}, Card{"A220 D1", 0x220},
+                           Card{"A3F8 D1", 0x3F8}, Card{"AF20 D1", 0xF20}}) {
+    SCOPED_TRACE(card.blaster);
+    const std::uint16_t base = card.base;
+    Pc pc(CardSettingFromBlaster(card.blaster), std::make_unique<SilentOutput>(), nullptr);
     const auto at = [&](int offset) { return static_cast<std::uint16_t>(base + offset); };
     pc.Out(at(0x6), 1);
     pc.Out(at(0x6), 0);
