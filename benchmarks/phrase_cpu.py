@@ -95,7 +95,9 @@ def main():
     drive = voice_bank_drive()
     command = [os.path.abspath(args.binary), "--drive-c", drive, "--audio", "device"]
     server, manager, env = start_x()
-    env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null")
+    # SDL's output, whatever PulseAudio server the user has: none answers at that address.
+    env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null",
+               PULSE_SERVER="unix:/nonexistent/votri-bench/native")
     try:
         window = window_share(command, env, args.seconds)
     finally:
