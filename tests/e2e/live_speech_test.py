@@ -216,26 +216,27 @@ class LiveSpeech(unittest.TestCase):
         self.assertLess(len(levels) / rate, 1.0)
 
     # The program's voice is a stream of its own on the server, and a break cuts it at once:
-    # the server drops what it holds and the card leaves its block, while the stream stays
-    # open for the next phrase (what it held would play on for tens of milliseconds).
+    # the server drops what it holds and the card leaves its block (what the stream held
+    # would play on for tens of milliseconds; it is closed only once the output rests).
     def test_a_break_cuts_the_servers_stream_at_once(self):
         program = self.start()
         enter = program.type(b"HELLO\n")
         self.wait_heard(enter)
+        inputs = private_pulse.pactl(self.pulse, "list", "sink-inputs")
+        self.assertIn('media.name = "voice"', inputs)
+        self.assertIn(f'application.process.id = "{program.process.pid}"', inputs)
         time.sleep(0.3)
         program.process.send_signal(signal.SIGINT)
         broke = time.monotonic()
         program.shown(BREAK)
         time.sleep(0.3)
-        inputs = private_pulse.pactl(self.pulse, "list", "sink-inputs")
-        self.assertIn('media.name = "voice"', inputs)
-        self.assertIn(f'application.process.id = "{program.process.pid}"', inputs)
         self.assertLess(self.recorder.sound_times(enter)[-1], broke + 0.012)
         program.type(b"k")
         self.assertEqual(program.end_input(), 130)
 
     # Once a phrase has been heard, the program sleeps at the prompt: neither it nor the
-    # server's stream wakes it (a stream that kept asking for its timing would).
+    # server's stream wakes it (a stream that kept asking for its timing would), and the
+    # stream is closed, so that the server's sink rests too; the next phrase opens another.
     def test_asleep_at_the_prompt_after_a_phrase(self):
         program = self.start()
         enter = program.type(b"HELLO\n")
@@ -250,6 +251,9 @@ class LiveSpeech(unittest.TestCase):
         before = wakes()
         time.sleep(3.0)
         self.assertEqual(wakes(), before)
+        self.assertEqual(private_pulse.pactl(self.pulse, "list", "short", "sink-inputs"), "")
+        again = program.type(b"\nHELLO\n")
+        self.wait_heard(again)
         self.assertEqual(program.end_input(), 0)
 
     # Each caption word comes with its sound: the first as the phrase begins to be heard,

@@ -1,6 +1,7 @@
 #include "host/pc/pulse_audio_output.h"
 
 #include <pulse/error.h>
+#include <pulse/rtclock.h>
 
 #include <algorithm>
 #include <limits>
@@ -50,10 +51,8 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::Open(
 }
 
 PulseAudioOutput::~PulseAudioOutput() {
-  if (stream_ != nullptr) {
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-  }
+  CloseStream();
+  if (restTimer_ != nullptr) loop_.api()->time_free(restTimer_);
   if (context_ != nullptr) {
     pa_context_disconnect(context_);
     pa_context_unref(context_);
@@ -121,6 +120,46 @@ bool PulseAudioOutput::OpenStream(std::string& error) {
   return true;
 }
 
+// What the stream holds is dropped with it.
+void PulseAudioOutput::CloseStream() {
+  if (stream_ == nullptr) return;
+  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
+  pa_stream_unref(stream_);
+  stream_ = nullptr;
+  framesHeard_ = framesWritten_;
+}
+
+// A new stream for the next sound, opened before the sound is written.
+bool PulseAudioOutput::Reopen() {
+  std::string error;
+  if (OpenStream(error)) return true;
+  CloseStream();
+  notify_("the audio device cannot be opened again (" + error + "); going on without sound");
+  stalled_ = true;
+  loop_.Forget();
+  return false;
+}
+
+// The stream rests once what it holds has been played and kRestSeconds have passed, unless
+// a sound comes first.
+void PulseAudioOutput::RestLater() {
+  const auto waiting = static_cast<pa_usec_t>(
+      static_cast<double>(framesWritten_ - FramesHeard()) * 1e6 / kRate + kRestSeconds * 1e6);
+  if (restTimer_ == nullptr) {
+    restTimer_ = pa_context_rttime_new(context_, pa_rtclock_now() + waiting,
+                                       &PulseAudioOutput::OnRestTime, this);
+  } else {
+    pa_context_rttime_restart(context_, restTimer_, pa_rtclock_now() + waiting);
+  }
+}
+
+void PulseAudioOutput::OnRestTime(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                                  void* self) {
+  auto& output = *static_cast<PulseAudioOutput*>(self);
+  api->time_restart(event, nullptr);
+  if (!output.stalled_ && !output.endPending_) output.CloseStream();
+}
+
 std::string PulseAudioOutput::Error() const {
   return pa_strerror(pa_context_errno(context_));
 }
@@ -144,7 +183,7 @@ void PulseAudioOutput::AskTiming() {
 
 bool PulseAudioOutput::Lost() const {
   return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) ||
-         !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
+         (stream_ != nullptr && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)));
 }
 
 void PulseAudioOutput::Stall() {
@@ -163,7 +202,9 @@ SoundOutput::Clock::time_point PulseAudioOutput::WaitLimit() const {
 std::size_t PulseAudioOutput::Room(double frameRate) {
   if (!stalled_ && Lost()) Stall();
   if (stalled_) return std::numeric_limits<std::size_t>::max();
-  const std::size_t free = pa_stream_writable_size(stream_) / kFrameBytes;
+  // A resting output has all the room a stream starts with; the sound opens one.
+  const std::size_t free =
+      (stream_ == nullptr ? Bytes(kTargetMs) : pa_stream_writable_size(stream_)) / kFrameBytes;
   if (free == 0 || free < minimumRequestFrames_ / 2) {
     if (Clock::now() >= WaitLimit()) Stall();
     return stalled_ ? std::numeric_limits<std::size_t>::max() : 0;
@@ -173,7 +214,8 @@ std::size_t PulseAudioOutput::Room(double frameRate) {
 }
 
 void PulseAudioOutput::Play(std::span<const float> stereo, double frameRate) {
-  if (stalled_) return;
+  if (stalled_ || (stream_ == nullptr && !Reopen())) return;
+  if (restTimer_ != nullptr) loop_.api()->time_restart(restTimer_, nullptr);
   Write(converter_.Convert(stereo, frameRate));
   endPending_ = true;
   soundWritten_ = true;
@@ -195,6 +237,7 @@ void PulseAudioOutput::BringOutTheEnd() {
   Write(converter_.Convert(silence, converter_.inputRate()));
   endPending_ = false;
   Release(pa_stream_trigger(stream_, nullptr, nullptr));
+  RestLater();
   loop_.Serve();
 }
 
@@ -209,17 +252,19 @@ void PulseAudioOutput::Stop() {
   converter_.Reset();
   endPending_ = false;
   soundWritten_ = false;
-  if (stalled_ || Lost()) return;
+  if (stalled_ || stream_ == nullptr || Lost()) return;
   framesHeard_ = framesWritten_;
   Release(pa_stream_flush(stream_, nullptr, nullptr));
   AskTiming();
+  RestLater();
   loop_.Serve();
 }
 
 std::uint64_t PulseAudioOutput::FramesHeard() const {
   pa_usec_t latency = 0;
   int negative = 0;
-  if (!stalled_ && !Lost() && pa_stream_get_latency(stream_, &latency, &negative) == 0) {
+  if (!stalled_ && stream_ != nullptr && !Lost() &&
+      pa_stream_get_latency(stream_, &latency, &negative) == 0) {
     const std::uint64_t waiting = negative ? 0 : latency * kRate / 1'000'000;
     const std::uint64_t heard = framesWritten_ > waiting ? framesWritten_ - waiting : 0;
     framesHeard_ = std::max(framesHeard_, heard);
@@ -229,7 +274,7 @@ std::uint64_t PulseAudioOutput::FramesHeard() const {
 
 // The server plays what it holds to the end and then says so.
 void PulseAudioOutput::Drain() {
-  if (stalled_ || !soundWritten_ || Lost()) return;
+  if (stalled_ || stream_ == nullptr || !soundWritten_ || Lost()) return;
   if (endPending_) BringOutTheEnd();
   soundWritten_ = false;
   const auto waiting = std::chrono::duration<double>(

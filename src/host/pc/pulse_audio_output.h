@@ -6,9 +6,12 @@
 // The server keeps about kTargetMs of sound buffered (the stream asks for its latency to be
 // kept so), so that a sound is heard soon after the card plays it and a break cuts it at
 // once (what waits is flushed). While the card is quiet the stream runs dry and the server
-// plays silence; the end of a sound is brought out of the converter first. How far the sound
-// has been heard comes from the server's timing, asked for while a sound plays and when the
-// stream starts or runs dry, so that nothing runs while the program waits at a prompt.
+// plays silence; the end of a sound is brought out of the converter first. Once all of it
+// has been heard and kRestSeconds have passed, the stream is closed, so that the server's
+// sink may rest too (a stream that stays, even corked, keeps it running at the stream's
+// latency), and the next sound opens a new one. How far the sound has been heard comes from
+// the server's timing, asked for while a sound plays and when the stream starts or runs dry,
+// so that nothing runs while the program waits at a prompt.
 #include <pulse/context.h>
 #include <pulse/stream.h>
 
@@ -47,9 +50,16 @@ class PulseAudioOutput : public SoundOutput {
   Clock::time_point WaitLimit() const override;
 
  private:
+  static constexpr double kRestSeconds = 0.2;
+
   PulseAudioOutput() = default;
   bool Connect(std::string& error);
   bool OpenStream(std::string& error);
+  void CloseStream();
+  bool Reopen();
+  void RestLater();
+  static void OnRestTime(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
+                         void* self);
   std::string Error() const;
   bool Lost() const;
   void Stall();
@@ -62,7 +72,8 @@ class PulseAudioOutput : public SoundOutput {
   std::function<void(const std::string&)> notify_;
   PulseLoop loop_;
   pa_context* context_ = nullptr;
-  pa_stream* stream_ = nullptr;
+  pa_stream* stream_ = nullptr;  // none while the output rests
+  pa_time_event* restTimer_ = nullptr;
   RateConverter converter_{0};
   std::size_t minimumRequestFrames_ = 0;
   std::uint64_t framesWritten_ = 0;
