@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "host/module_loader.h"
+#include "host/resample.h"
 #include "host/pc/make_pc.h"
 #include "host/screen/console_choice.h"
 #include "host/screen/stream_console.h"
@@ -21,6 +22,11 @@ const PulseModule& LoadPulseModule() {
 const SdlModule& LoadSdlModule() {
   return *static_cast<const SdlModule*>(
       LoadModuleTable("votri-sdl.so", "the window console and the audio device"));
+}
+
+const ResampleModule& LoadResampleModule() {
+  return *static_cast<const ResampleModule*>(
+      LoadModuleTable("votri-resample.so", "the resampler"));
 }
 
 // A terminal that cannot place the cursor (TERM=dumb) gets the stream, which it can show.
@@ -63,6 +69,16 @@ std::unique_ptr<SoundOutput> OpenAudioOutput(const PcOptions&,
                                              std::string& error) {
   if (auto pulse = OpenFrom(&LoadPulseModule, notify, error)) return pulse;
   return OpenFrom(&LoadSdlModule, notify, error);
+}
+
+std::optional<std::vector<short>> ResampleTo16Bit(std::span<const float> in, int channels,
+                                                  double ratio, std::string& error) {
+  try {
+    return LoadResampleModule().resample(in, channels, ratio, error);
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace votri

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the Linux host that need libraries most runs never use: the terminal console
-// (ncurses), the PulseAudio output (libpulse), and the window console with SDL's audio
-// output (SDL2, X11, ALSA). Each lives in a module of its own that the program loads only
+// (ncurses), the PulseAudio output (libpulse), the window console with SDL's audio output
+// (SDL2, X11, ALSA), and the resampler of votri say --rate (libsamplerate). Each lives in a module of its own that the program loads only
 // when a run first needs it, so that the stream console, votri say to a file and --help map
 // none of those libraries, and a run played through PulseAudio maps no SDL. A module
 // gives its build's stamp (votri_module_stamp) and one table of entry points
@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/pc/sound_output.h"
 #include "host/screen/console_backend.h"
@@ -44,11 +46,19 @@ struct SdlModule {
   OpenAudio openAudio;
 };
 
+// The table of votri-resample.so.
+struct ResampleModule {
+  // As ResampleTo16Bit (host/resample.h).
+  std::optional<std::vector<short>> (*resample)(std::span<const float> in, int channels,
+                                                double ratio, std::string& error);
+};
+
 // The modules' tables, each loaded on first use from the program's module folder (see
 // module_loader.h). Throws std::runtime_error, one line naming what is wrong, when the
 // module is missing, cannot be loaded or comes from another build.
 const TerminalModule& LoadTerminalModule();
 const PulseModule& LoadPulseModule();
 const SdlModule& LoadSdlModule();
+const ResampleModule& LoadResampleModule();
 
 }  // namespace votri

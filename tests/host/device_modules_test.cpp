@@ -1,6 +1,6 @@
-// The program's modules: the terminal console, the PulseAudio output, and the window
-// console with SDL's audio output, each loaded only by a run that uses it, only from the
-// program's own folder, and only when it comes from the program's own build.
+// The program's modules: the terminal console, the PulseAudio output, the window console
+// with SDL's audio output, and the resampler, each loaded only by a run that uses it, only
+// from the program's own folder, and only when it comes from the program's own build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,9 +28,9 @@ const std::vector<std::string> kLoadsShown = {"LD_DEBUG=files", "DISPLAY", "WAYL
 
 // The libraries that only a terminal, a window or an audio output need.
 bool LoadsDeviceLibraries(const std::string& loaderLog) {
-  for (const char* name : {"votri-sdl.so", "votri-terminal.so", "votri-pulse.so", "libSDL2",
-                           "libX11", "libxcb", "libwayland", "libncurses", "libtinfo",
-                           "libasound", "libpulse"}) {
+  for (const char* name : {"votri-sdl.so", "votri-terminal.so", "votri-pulse.so",
+                           "votri-resample.so", "libSDL2", "libX11", "libxcb", "libwayland",
+                           "libncurses", "libtinfo", "libasound", "libpulse", "libsamplerate"}) {
     if (loaderLog.find(name) != std::string::npos) return true;
   }
   return false;
@@ -79,6 +79,11 @@ TEST_F(DeviceModules, RunsWithoutATerminalOrAWindowLoadNone) {
   EXPECT_EQ(terminal.status, 1);
   EXPECT_NE(terminal.err.find("votri-terminal.so"), std::string::npos) << terminal.err;
   EXPECT_NE(terminal.err.find("libncurses"), std::string::npos) << terminal.err;
+  const RunResult resampled =
+      RunProgram(Args({"say", "--rate=22050", "-o", wave.string(), "hello"}), "", kLoadsShown);
+  EXPECT_EQ(resampled.status, 0);
+  EXPECT_NE(resampled.err.find("votri-resample.so"), std::string::npos) << resampled.err;
+  EXPECT_NE(resampled.err.find("libsamplerate"), std::string::npos) << resampled.err;
   // No sound server and no SDL driver: both outputs are loaded and tried.
   std::vector<std::string> noOutput = kLoadsShown;
   noOutput.insert(noOutput.end(), {"PULSE_SERVER=unix:/nonexistent", "SDL_AUDIODRIVER=none"});
@@ -160,6 +165,20 @@ TEST_F(DeviceModules, WithoutItsModuleTheTerminalIsOneLineAndAFailure) {
   EXPECT_EQ(r.err, "votri: the terminal console cannot be loaded: " +
                        (copy.folder() / "votri-terminal.so").string() +
                        ": cannot open shared object file: No such file or directory\n");
+}
+
+TEST_F(DeviceModules, WithoutItsModuleAResampledFileIsOneLineAndAFailure) {
+  CopiedProgram copy;
+  const fs::path wave = copy.folder() / "hello.wav";
+  const RunResult r =
+      RunProgram(Args({"say", "--rate=22050", "-o", wave.string(), "hello"}), "", {}, 60, -1,
+                 copy.program());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "votri say: cannot write '" + wave.string() +
+                       "': the resampler cannot be loaded: " +
+                       (copy.folder() / "votri-resample.so").string() +
+                       ": cannot open shared object file: No such file or directory\n");
+  EXPECT_FALSE(fs::exists(wave));
 }
 
 // Sound is optional: without the outputs' modules the program says so and goes on silently.

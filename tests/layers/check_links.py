@@ -7,10 +7,10 @@ Usage: check_links.py --host HOST_BINARY BINARY...
 With --host: the test binaries load none of the host's system libraries (SDL, ALSA,
 ncurses); HOST_BINARY, which links them, must show them: the check sees what it looks for.
 
-With --program: the program loads none of the libraries that only a terminal, a window or
-an audio output need (SDL2, X11, Wayland, ALSA, PulseAudio, ncurses); each of its modules
-loads some of them, and every symbol of the program's own that a module leaves to be found
-is one the program exports.
+With --program: the program loads none of the libraries that only a terminal, a window, an
+audio output or a resampled file need (SDL2, X11, Wayland, ALSA, PulseAudio, ncurses,
+libsamplerate); each of its modules loads some of them, and every symbol of the program's
+own that a module leaves to be found is one the program exports.
 """
 import re
 import subprocess
@@ -18,7 +18,7 @@ import sys
 
 HOST_LIBRARIES = re.compile(r"^\s*(lib(?:SDL2|asound|ncurses)[^ ]*)", re.M)
 DEVICE_LIBRARIES = re.compile(
-    r"^\s*(lib(?:SDL2|X11|xcb|wayland|decor|gbm|drm|asound|pulse|ncurses|tinfo)[^ ]*)", re.M)
+    r"^\s*(lib(?:SDL2|X11|xcb|wayland|decor|gbm|drm|asound|pulse|ncurses|tinfo|samplerate)[^ ]*)", re.M)
 # A symbol of the program's namespace, mangled: _ZN5votri..., _ZNK5votri..., _ZTVN5votri...
 PROGRAM_SYMBOL = re.compile(r"^_Z\w*?5votri")
 

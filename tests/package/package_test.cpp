@@ -42,6 +42,7 @@ std::set<std::string> ExpectedFiles() {
   std::set<std::string> files = {
       "./usr/bin/votri",
       (kModules / "votri-pulse.so").string(),
+      (kModules / "votri-resample.so").string(),
       (kModules / "votri-sdl.so").string(),
       (kModules / "votri-terminal.so").string(),
       "./usr/share/man/man1/votri.1.gz",
