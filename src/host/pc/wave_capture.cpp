@@ -55,10 +55,8 @@ int OpenRegular(const std::string& path) {
 
 }  // namespace
 
-WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit,
-                         std::size_t gatherBytes)
-    : path_(path), fd_(OpenRegular(path)), dataLimit_(dataLimit), gatherBytes_(gatherBytes) {
-  pending_.reserve(gatherBytes_);
+WaveCapture::WaveCapture(const std::string& path, std::uint32_t dataLimit)
+    : path_(path), fd_(OpenRegular(path)), dataLimit_(dataLimit) {
   if (WriteAll(std::string(kHeaderBytes, '\0').data(), kHeaderBytes, 0) != kHeaderBytes) {
     close(std::exchange(fd_, -1));
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(error_));
@@ -85,20 +83,11 @@ std::size_t WaveCapture::WriteAll(const void* bytes, std::size_t count, std::int
   return done;
 }
 
-// Writes the gathered samples after those in the file; the file counts what it took.
-void WaveCapture::WritePending() {
-  if (pending_.empty() || error_ != 0) return;
-  dataBytes_ += static_cast<std::uint32_t>(
-      WriteAll(pending_.data(), pending_.size(), kHeaderBytes + dataBytes_));
-  pending_.clear();
-}
-
 void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRate,
                             int channels) {
-  const std::uint32_t kept = dataBytes_ + static_cast<std::uint32_t>(pending_.size());
-  if (fd_ < 0 || error_ != 0 || kept == dataLimit_) return;
-  if (bytes.size() >= dataLimit_ - kept) {
-    bytes = bytes.first(dataLimit_ - kept);
+  if (fd_ < 0 || error_ != 0 || dataBytes_ == dataLimit_) return;
+  if (bytes.size() >= dataLimit_ - dataBytes_) {
+    bytes = bytes.first(dataLimit_ - dataBytes_);
     std::cerr << "votri: the sound capture " << path_
               << " is as long as a WAVE file can be; later sound is not kept\n";
   }
@@ -106,8 +95,9 @@ void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRa
     sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
     channels_ = channels;
   }
-  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-  if (pending_.size() >= gatherBytes_) WritePending();
+  // The file counts what it took.
+  dataBytes_ += static_cast<std::uint32_t>(
+      WriteAll(bytes.data(), bytes.size(), kHeaderBytes + dataBytes_));
 }
 
 // After a failed write the file keeps the whole stereo frames written before it, an even
@@ -121,7 +111,6 @@ void WaveCapture::KeepWholeFrames() {
 
 bool WaveCapture::Finish() {
   if (fd_ < 0) return true;
-  WritePending();
   if (error_ == 0 && dataBytes_ % 2 != 0) {
     const char pad = '\0';  // chunks are padded to an even length
     WriteAll(&pad, 1, kHeaderBytes + dataBytes_);

@@ -32,12 +32,9 @@ class WaveCapture : public SoundCapture {
  public:
   // Throws BadCaptureFile for anything but a regular file, std::runtime_error when the file
   // cannot be created or its header written. Once dataLimit bytes are kept, one line on
-  // stderr says so and later samples are dropped. The samples are written as they come
-  // (the file grows as the card plays, for whoever watches it), or with gatherBytes, that
-  // many at a time and the rest when the capture finishes, for a file read only when whole
-  // (a card's DMA block is a few hundred bytes, a system call each).
-  explicit WaveCapture(const std::string& path, std::uint32_t dataLimit = kWaveDataLimit,
-                       std::size_t gatherBytes = 0);
+  // stderr says so and later samples are dropped. The samples are written as they come:
+  // the file grows as the card plays, for whoever watches it.
+  explicit WaveCapture(const std::string& path, std::uint32_t dataLimit = kWaveDataLimit);
   ~WaveCapture() override;
   WaveCapture(const WaveCapture&) = delete;
   WaveCapture& operator=(const WaveCapture&) = delete;
@@ -51,7 +48,6 @@ class WaveCapture : public SoundCapture {
 
  private:
   std::size_t WriteAll(const void* bytes, std::size_t count, std::int64_t offset);
-  void WritePending();
   void KeepWholeFrames();
   void WriteHeader();
 
@@ -59,9 +55,7 @@ class WaveCapture : public SoundCapture {
   int fd_ = -1;
   int error_ = 0;  // the errno of the first failure
   std::uint32_t dataLimit_;
-  std::size_t gatherBytes_;
   std::uint32_t dataBytes_ = 0;  // written to the file
-  std::vector<std::uint8_t> pending_;  // the samples gathered after them
   std::uint32_t sampleRate_ = 0;
   int channels_ = 0;
 };

@@ -27,10 +27,10 @@ std::filesystem::path CapturePath() {
 }
 
 std::string CaptureOf(const std::function<void(WaveCapture&)>& use,
-                      std::uint32_t dataLimit = kWaveDataLimit, std::size_t gatherBytes = 0) {
+                      std::uint32_t dataLimit = kWaveDataLimit) {
   const auto path = CapturePath();
   {
-    WaveCapture capture(path.string(), dataLimit, gatherBytes);
+    WaveCapture capture(path.string(), dataLimit);
     use(capture);
   }
   std::string bytes = testing::FileBytes(path);
@@ -58,30 +58,22 @@ TEST(WaveCaptureTest, KeepsTheBytesAtTheFirstFormatAndCompletesTheHeader) {
 }
 
 // A long capture, many DMA blocks of a card that plays for seconds, keeps every byte in
-// order, written as they come or gathered (also the last ones, that finishing writes); a
-// capture written as it comes holds each block once it is taken.
+// order, and holds each block on disk once it is taken.
 TEST(WaveCaptureTest, KeepsEveryByteOfALongCaptureInOrder) {
-  for (const std::size_t gather : {std::size_t{0}, std::size_t{4096}, std::size_t{65536}}) {
-    SCOPED_TRACE(gather);
-    std::string expected;
-    std::string file = CaptureOf(
-        [&](WaveCapture& c) {
-          for (int block = 0; block < 400; ++block) {
-            std::vector<std::uint8_t> bytes(500 + block % 7);
-            for (std::size_t i = 0; i < bytes.size(); ++i)
-              bytes[i] = static_cast<std::uint8_t>((block * 31 + i) % 251);
-            expected.append(bytes.begin(), bytes.end());
-            c.OnSamples(bytes, 22050, 1);
-            if (gather == 0 && block == 9) {
-              EXPECT_EQ(std::filesystem::file_size(CapturePath()), 44 + expected.size());
-            }
-          }
-        },
-        kWaveDataLimit, gather);
-    const auto data = static_cast<std::uint32_t>(expected.size());
-    EXPECT_EQ(file.substr(0, 44), Header(36 + data + data % 2, 1, 22050, data));
-    EXPECT_EQ(file.substr(44, data), expected);
-  }
+  std::string expected;
+  std::string file = CaptureOf([&](WaveCapture& c) {
+    for (int block = 0; block < 400; ++block) {
+      std::vector<std::uint8_t> bytes(500 + block % 7);
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((block * 31 + i) % 251);
+      expected.append(bytes.begin(), bytes.end());
+      c.OnSamples(bytes, 22050, 1);
+      EXPECT_EQ(std::filesystem::file_size(CapturePath()), 44 + expected.size());
+    }
+  });
+  const auto data = static_cast<std::uint32_t>(expected.size());
+  EXPECT_EQ(file.substr(0, 44), Header(36 + data + data % 2, 1, 22050, data));
+  EXPECT_EQ(file.substr(44, data), expected);
 }
 
 TEST(WaveCaptureTest, FinishTwiceAndSamplesAfterFinishChangeNothing) {
@@ -200,13 +192,12 @@ TEST(WaveCaptureTest, AFullDiskKeepsAHeaderThatCountsWhatFitted) {
   testing::TempDrive temp;
   testing::SmallDisk disk(temp.root(), "8k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  for (const auto& [channels, gather] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{1, 4096},
-                                         std::pair{2, 65536}}) {
-    SCOPED_TRACE(std::to_string(channels) + " channels, gathering " + std::to_string(gather));
+  for (const int channels : {1, 2}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels");
     const auto path = temp.root() / "full.wav";
     ::testing::internal::CaptureStderr();
     {
-      WaveCapture capture(path.string(), kWaveDataLimit, static_cast<std::size_t>(gather));
+      WaveCapture capture(path.string());
       for (int i = 0; i < 10; ++i) capture.OnSamples(std::vector<std::uint8_t>(1001, 7), 22050, channels);
       EXPECT_FALSE(capture.Finish());
       EXPECT_TRUE(capture.Finish());
