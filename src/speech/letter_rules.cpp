@@ -14,10 +14,17 @@ namespace {
 
 // The model as tools/learn_letter_rules.py writes it, in one literal: longer than the
 // 65,536 characters every compiler must take (GCC and clang take it whole). It stays
-// unread until the first word is spelt.
+// unread until the first word is spelt, and so stands apart from the program's other
+// constants, in the section of large ones that the linker places after all the rest: pages
+// of it next to those the program reads would be mapped with them, though never read.
+#if defined(__ELF__)
+#define VOTRI_APART [[gnu::section(".lrodata")]]
+#else
+#define VOTRI_APART
+#endif
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Woverlength-strings"
-constexpr char kModelText[] =
+VOTRI_APART constexpr char kModelText[] =
 #include "letter_rules.txt"
     ;
 #pragma GCC diagnostic pop

@@ -10,7 +10,10 @@ ncurses); HOST_BINARY, which links them, must show them: the check sees what it 
 With --program: the program loads none of the libraries that only a terminal, a window, an
 audio output or a resampled file need (SDL2, X11, Wayland, ALSA, PulseAudio, ncurses,
 libsamplerate); each of its modules loads some of them, and every symbol of the program's
-own that a module leaves to be found is one the program exports.
+own that a module leaves to be found is one the program exports. The program exports
+nothing else but its copies of the C library's variables (versioned, as stderr@GLIBC_2.2.5):
+none of the C++ library linked into it, which would have every library's symbols looked up
+among its thousands at start-up, and keep all of it linked in.
 """
 import re
 import subprocess
@@ -34,6 +37,15 @@ def dynamic_symbols(binary, which):
     return {line.split()[-1].split("@")[0] for line in listing.splitlines() if line.strip()}
 
 
+def foreign_exports(program):
+    """What the program exports that is neither its own nor a shared library's variable
+    copied into it (which the dynamic linker shows with its version)."""
+    listing = subprocess.run(["nm", "-D", "--defined-only", program], capture_output=True,
+                             text=True, check=True).stdout
+    names = [line.split()[-1] for line in listing.splitlines() if line.strip()]
+    return sorted(n for n in names if not PROGRAM_SYMBOL.match(n) and "@" not in n)
+
+
 def check_host(host, binaries):
     problems = []
     if not libraries(host, HOST_LIBRARIES):
@@ -50,6 +62,9 @@ def check_program(program, modules):
     found = libraries(program, DEVICE_LIBRARIES)
     if found:
         problems.append(f"{program} links {', '.join(found)}")
+    foreign = foreign_exports(program)
+    if foreign:
+        problems.append(f"{program} exports {len(foreign)} symbols not its own, as {foreign[0]}")
     exported = dynamic_symbols(program, "--defined-only")
     calls = 0
     for module in modules:
