@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -103,7 +102,8 @@ int RunHost(const HostOptions& options) {
   const std::filesystem::path voiceBank = FindVoiceBank(ExecutableFolder());
   Host host(options, voiceBank);
   const int status = host.Close(host.Run());
-  if (auto hint = MissingCompilerHint(host.driveRoot(), voiceBank)) std::cerr << *hint << "\n";
+  if (auto hint = MissingCompilerHint(host.driveRoot(), voiceBank))
+    std::fprintf(stderr, "%s\n", hint->c_str());
   return status;
 }
 
@@ -112,13 +112,13 @@ int RunGuarded(const std::function<int()>& run) {
   try {
     return run();
   } catch (const BadDriveOption& e) {
-    std::cerr << "votri: " << e.what() << "\n";
+    std::fprintf(stderr, "votri: %s\n", e.what());
     return kExitUsage;
   } catch (const BadCaptureFile& e) {
-    std::cerr << "votri: " << e.what() << "\n";
+    std::fprintf(stderr, "votri: %s\n", e.what());
     return kExitUsage;
   } catch (const std::exception& e) {
-    std::cerr << "votri: " << e.what() << "\n";
+    std::fprintf(stderr, "votri: %s\n", e.what());
     return kExitFatal;
   }
 }
@@ -132,12 +132,12 @@ int Main(int argc, char** argv) {
   }
   const OptionsResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    std::cerr << parsed.error << "\n" << TryHelpLine();
+    std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), TryHelpLine().c_str());
     return kExitUsage;
   }
   switch (parsed.request) {
-    case Request::kHelp: std::cout << HelpText(); return kExitNormal;
-    case Request::kVersion: std::cout << VersionText(); return kExitNormal;
+    case Request::kHelp: std::fputs(HelpText().c_str(), stdout); return kExitNormal;
+    case Request::kVersion: std::fputs(VersionText().c_str(), stdout); return kExitNormal;
     case Request::kRun: break;
   }
   return RunGuarded([&parsed] { return RunHost(parsed.options); });

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,7 +212,7 @@ class SayHost {
     } catch (const Interruption& end) {
       // A run-time error (a drive without its word list, say) is told; a break is not.
       if (const auto* error = dynamic_cast<const std::exception*>(&end))
-        std::cerr << "votri say: " << error->what() << "\n";
+        std::fprintf(stderr, "votri say: %s\n", error->what());
       return end.exitStatus();
     }
     return kExitNormal;
@@ -244,7 +244,8 @@ int Say(const SayOptions& options) {
   {
     SayHost host(options, voiceBank, output ? &*output : nullptr);
     status = host.Close(host.Run(options.text));
-    if (auto hint = MissingCompilerHint(host.driveRoot(), voiceBank)) std::cerr << *hint << "\n";
+    if (auto hint = MissingCompilerHint(host.driveRoot(), voiceBank))
+      std::fprintf(stderr, "%s\n", hint->c_str());
   }
   if (status == kExitNormal && output) output->Commit();
   return status;
@@ -255,17 +256,18 @@ int Say(const SayOptions& options) {
 int RunSayCommand(const std::vector<std::string>& args) {
   const SayOptionsResult parsed = ParseSayOptions(args);
   if (!parsed.error.empty()) {
-    std::cerr << parsed.error << "\nTry 'votri say --help' for more information.\n";
+    std::fprintf(stderr, "%s\nTry 'votri say --help' for more information.\n",
+                 parsed.error.c_str());
     return kExitUsage;
   }
   if (parsed.help) {
-    std::cout << SayHelpText();
+    std::fputs(SayHelpText().c_str(), stdout);
     return kExitNormal;
   }
   try {
     return Say(parsed.options);
   } catch (const SayOutputError& error) {
-    std::cerr << "votri say: " << error.what() << "\n";
+    std::fprintf(stderr, "votri say: %s\n", error.what());
     return kExitFatal;
   }
 }

@@ -13,7 +13,9 @@ libsamplerate); each of its modules loads some of them, and every symbol of the 
 own that a module leaves to be found is one the program exports. The program exports
 nothing else but its copies of the C library's variables (versioned, as stderr@GLIBC_2.2.5):
 none of the C++ library linked into it, which would have every library's symbols looked up
-among its thousands at start-up, and keep all of it linked in.
+among its thousands at start-up, and keep all of it linked in. Nor does it hold the C++
+library's standard streams (std::cout, std::cerr), whose start-up brings every locale facet
+with it: a third of the program's code, mapped by every run.
 """
 import re
 import subprocess
@@ -22,6 +24,8 @@ import sys
 HOST_LIBRARIES = re.compile(r"^\s*(lib(?:SDL2|asound|ncurses)[^ ]*)", re.M)
 DEVICE_LIBRARIES = re.compile(
     r"^\s*(lib(?:SDL2|X11|xcb|wayland|decor|gbm|drm|asound|pulse|ncurses|tinfo|samplerate)[^ ]*)", re.M)
+# std::ios_base::Init, which every use of the standard streams starts.
+STREAMS_START_UP = "_ZNSt8ios_base4Init"
 # A symbol of the program's namespace, mangled: _ZN5votri..., _ZNK5votri..., _ZTVN5votri...
 PROGRAM_SYMBOL = re.compile(r"^_Z\w*?5votri")
 
@@ -46,6 +50,15 @@ def foreign_exports(program):
     return sorted(n for n in names if not PROGRAM_SYMBOL.match(n) and "@" not in n)
 
 
+def holds_streams(program):
+    """Whether the program's own symbol table shows the standard streams' start-up; None
+    when it has no symbol table (a stripped program), so that the check sees nothing."""
+    listing = subprocess.run(["nm", program], capture_output=True, text=True).stdout
+    if "5votri" not in listing:
+        return None
+    return STREAMS_START_UP in listing
+
+
 def check_host(host, binaries):
     problems = []
     if not libraries(host, HOST_LIBRARIES):
@@ -62,6 +75,11 @@ def check_program(program, modules):
     found = libraries(program, DEVICE_LIBRARIES)
     if found:
         problems.append(f"{program} links {', '.join(found)}")
+    streams = holds_streams(program)
+    if streams is None:
+        problems.append(f"{program} has no symbol table: the check sees nothing")
+    elif streams:
+        problems.append(f"{program} holds the C++ library's standard streams")
     foreign = foreign_exports(program)
     if foreign:
         problems.append(f"{program} exports {len(foreign)} symbols not its own, as {foreign[0]}")

@@ -1,6 +1,6 @@
 #include "host/pc/make_pc.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace votri {
 namespace {
@@ -14,7 +14,7 @@ std::unique_ptr<SoundOutput> MakeOutput(const PcOptions& options,
   return std::make_unique<SilentOutput>();
 }
 
-void NotifyOnStderr(const std::string& text) { std::cerr << "votri: " << text << "\n"; }
+void NotifyOnStderr(const std::string& text) { std::fprintf(stderr, "votri: %s\n", text.c_str()); }
 
 }  // namespace
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 namespace votri {
@@ -88,8 +88,10 @@ void WaveCapture::OnSamples(std::span<const std::uint8_t> bytes, double sampleRa
   if (fd_ < 0 || error_ != 0 || dataBytes_ == dataLimit_) return;
   if (bytes.size() >= dataLimit_ - dataBytes_) {
     bytes = bytes.first(dataLimit_ - dataBytes_);
-    std::cerr << "votri: the sound capture " << path_
-              << " is as long as a WAVE file can be; later sound is not kept\n";
+    std::fprintf(stderr,
+                 "votri: the sound capture %s is as long as a WAVE file can be; later sound is "
+                 "not kept\n",
+                 path_.c_str());
   }
   if (channels_ == 0) {
     sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
@@ -120,8 +122,8 @@ bool WaveCapture::Finish() {
   if (fsync(fd_) != 0 && errno != EINVAL && error_ == 0) error_ = errno;
   if (close(std::exchange(fd_, -1)) != 0 && error_ == 0) error_ = errno;
   if (error_ == 0) return true;
-  std::cerr << "votri: the sound capture " << path_
-            << " could not be written: " << std::strerror(error_) << "\n";
+  std::fprintf(stderr, "votri: the sound capture %s could not be written: %s\n", path_.c_str(),
+               std::strerror(error_));
   return false;
 }
 
@@ -157,7 +159,8 @@ void WaveInMemory::OnSamples(std::span<const std::uint8_t> bytes, double sampleR
   if (finished_ || dataBytes_ == dataLimit_) return;
   if (bytes.size() >= dataLimit_ - dataBytes_) {
     bytes = bytes.first(dataLimit_ - dataBytes_);
-    std::cerr << "votri: the sound is as long as a WAVE file can be; later sound is not kept\n";
+    std::fputs("votri: the sound is as long as a WAVE file can be; later sound is not kept\n",
+               stderr);
   }
   if (channels_ == 0) {
     sampleRate_ = static_cast<std::uint32_t>(std::lround(sampleRate));
