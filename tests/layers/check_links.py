@@ -11,8 +11,9 @@ With --program: the program loads none of the libraries that only a terminal, a 
 audio output or a resampled file need (SDL2, X11, Wayland, ALSA, PulseAudio, ncurses,
 libsamplerate); each of its modules loads some of them, and every symbol of the program's
 own that a module leaves to be found is one the program exports. The program exports
-nothing else but its copies of the C library's variables (versioned, as stderr@GLIBC_2.2.5):
-none of the C++ library linked into it, which would have every library's symbols looked up
+nothing else but its copies of the C library's variables (versioned, as stderr@GLIBC_2.2.5),
+and where it maps the shared C++ library, its copies of that library's templates; none of
+the C++ library linked into it, which would have every library's symbols looked up
 among its thousands at start-up, and keep all of it linked in. Nor does it hold the C++
 library's standard streams (std::cout, std::cerr), whose start-up brings every locale facet
 with it: a third of the program's code, mapped by every run.
@@ -24,6 +25,7 @@ import sys
 HOST_LIBRARIES = re.compile(r"^\s*(lib(?:SDL2|asound|ncurses)[^ ]*)", re.M)
 DEVICE_LIBRARIES = re.compile(
     r"^\s*(lib(?:SDL2|X11|xcb|wayland|decor|gbm|drm|asound|pulse|ncurses|tinfo|samplerate)[^ ]*)", re.M)
+SHARED_CXX_LIBRARY = re.compile(r"^\s*(libstdc\+\+[^ ]*)", re.M)
 # std::ios_base::Init, which every use of the standard streams starts.
 STREAMS_START_UP = "_ZNSt8ios_base4Init"
 # A symbol of the program's namespace, mangled: _ZN5votri..., _ZNK5votri..., _ZTVN5votri...
@@ -80,7 +82,9 @@ def check_program(program, modules):
         problems.append(f"{program} has no symbol table: the check sees nothing")
     elif streams:
         problems.append(f"{program} holds the C++ library's standard streams")
-    foreign = foreign_exports(program)
+    # A program that maps the shared C++ library (a sanitizer build) exports its copies of
+    # that library's templates, which the library's own code must share.
+    foreign = [] if libraries(program, SHARED_CXX_LIBRARY) else foreign_exports(program)
     if foreign:
         problems.append(f"{program} exports {len(foreign)} symbols not its own, as {foreign[0]}")
     exported = dynamic_symbols(program, "--defined-only")
