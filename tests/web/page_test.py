@@ -303,11 +303,7 @@ class PageTest(unittest.TestCase):
 
     def test_a_table_file_is_downloaded_and_one_added_from_the_computer_is_loaded(self):
         self.open()
-        self.answer("HELLO THERE", TEACH)
-        self.answer("HI", MENU)
-        self.answer("SAVE", "Name of file to save data to:?")
-        self.answer("WEBTEST", MENU)
-        kept = self.stored("compiler/WEBTEST.dat")
+        kept = self.save_first_table()
         with tempfile.TemporaryDirectory(prefix="votri-files-") as folder:
             downloads = os.path.join(folder, "downloads")
             os.mkdir(downloads)
@@ -351,6 +347,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.last_line(), MENU)  # no key reached the program
         self.assertEqual(self.page.evaluate("document.activeElement.id"), "votri-screen")
 
+    def save_first_table(self):
+        """Teaches one statement, saves the table as WEBTEST and gives the file stored."""
+        self.answer("HELLO THERE", TEACH)
+        self.answer("HI", MENU)
+        self.answer("SAVE", "Name of file to save data to:?")
+        self.answer("WEBTEST", MENU)
+        return self.stored("compiler/WEBTEST.dat")
+
     def save_second_table(self):
         """Teaches a second statement and saves the table: the disk is full, as the error
         handler says before the program quits."""
@@ -362,11 +366,7 @@ class PageTest(unittest.TestCase):
 
     def test_full_storage_is_a_full_disk_and_the_old_file_stays(self):
         self.open()
-        self.answer("HELLO THERE", TEACH)
-        self.answer("HI", MENU)
-        self.answer("SAVE", "Name of file to save data to:?")
-        self.answer("WEBTEST", MENU)
-        kept = self.stored("compiler/WEBTEST.dat")
+        kept = self.save_first_table()
         self.assertIn(b"HELLO THERE", kept)
         self.page.evaluate(FULL)
         self.save_second_table()
