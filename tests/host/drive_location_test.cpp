@@ -269,6 +269,12 @@ TEST_F(DriveLocationTest, TheVoiceBankBesideTheExecutableComesFirst) {
   fs::create_directory(home.root() / "bin");
   EXPECT_EQ(FindVoiceBank(home.root() / "bin"), home.root() / "share/votri");
   EXPECT_NE(FindVoiceBank(home.root() / "bin/deeper"), home.root() / "share/votri");
+  // An executable whose folder is unknown finds nothing through the working folder.
+  const fs::path working = fs::current_path();
+  fs::current_path(home.root() / "bin");
+  const fs::path unknown = fs::absolute(FindVoiceBank(fs::path())).lexically_normal();
+  fs::current_path(working);
+  EXPECT_NE(unknown, home.root() / "share/votri");
 }
 
 }  // namespace

@@ -43,13 +43,15 @@ std::string ShellQuoted(const fs::path& path) {
 fs::path ExecutableFolder() {
   std::error_code error;
   fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path() : executable.parent_path();
+  return error ? fs::path() : executable.parent_path();
 }
 
 fs::path FindVoiceBank(const fs::path& executableFolder) {
   std::error_code error;
-  fs::path beside = (executableFolder / ".." / "share" / "votri").lexically_normal();
-  if (fs::is_directory(beside, error)) return beside;
+  if (!executableFolder.empty()) {
+    fs::path beside = (executableFolder / ".." / "share" / "votri").lexically_normal();
+    if (fs::is_directory(beside, error)) return beside;
+  }
   if (fs::is_directory(VOTRI_INSTALLED_DATA, error)) return VOTRI_INSTALLED_DATA;
   return VOTRI_SOURCE_DATA;
 }

@@ -10,11 +10,12 @@
 
 namespace votri {
 
-// The folder of the running executable.
+// The folder of the running executable; empty when the system does not say.
 std::filesystem::path ExecutableFolder();
 
-// The voice bank: <executableFolder>/../share/votri when it exists, else the installed data
-// folder when it exists, else the source tree's data folder.
+// The voice bank: <executableFolder>/../share/votri when it exists (never relative to the
+// working folder: not for an empty executableFolder), else the installed data folder when it
+// exists, else the source tree's data folder.
 std::filesystem::path FindVoiceBank(const std::filesystem::path& executableFolder);
 
 // A --drive-c folder that does not exist or is no folder: a wrong argument.
